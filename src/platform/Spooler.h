@@ -1,0 +1,142 @@
+#pragma once
+// The print spooler as the wizards use it: open a queue by its exact name,
+// read its record and its jobs, delete a job, spool one raw document, list
+// the installed queues, and the process-wide current printer.
+//
+// Status values use the bit sets of the Windows spooler, since the status
+// texts are built from them; error codes are Windows-style "last error"
+// numbers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Queue status bits.
+namespace PrinterStatus {
+constexpr std::uint32_t Paused = 0x1;
+constexpr std::uint32_t Error = 0x2;
+constexpr std::uint32_t PendingDeletion = 0x4;
+constexpr std::uint32_t PaperJam = 0x8;
+constexpr std::uint32_t PaperOut = 0x10;
+constexpr std::uint32_t ManualFeed = 0x20;
+constexpr std::uint32_t PaperProblem = 0x40;
+constexpr std::uint32_t Offline = 0x80;
+constexpr std::uint32_t IoActive = 0x100;
+constexpr std::uint32_t Busy = 0x200;
+constexpr std::uint32_t Printing = 0x400;
+constexpr std::uint32_t OutputBinFull = 0x800;
+constexpr std::uint32_t NotAvailable = 0x1000;
+constexpr std::uint32_t Waiting = 0x2000;
+constexpr std::uint32_t Processing = 0x4000;
+constexpr std::uint32_t Initializing = 0x8000;
+constexpr std::uint32_t WarmingUp = 0x10000;
+constexpr std::uint32_t TonerLow = 0x20000;
+constexpr std::uint32_t NoToner = 0x40000;
+constexpr std::uint32_t PagePunt = 0x80000;
+constexpr std::uint32_t UserIntervention = 0x100000;
+constexpr std::uint32_t OutOfMemory = 0x200000;
+constexpr std::uint32_t DoorOpen = 0x400000;
+constexpr std::uint32_t ServerUnknown = 0x800000;
+constexpr std::uint32_t PowerSave = 0x1000000;
+}  // namespace PrinterStatus
+
+// Job status bits.
+namespace JobStatus {
+constexpr std::uint32_t Paused = 0x1;
+constexpr std::uint32_t Error = 0x2;
+constexpr std::uint32_t Deleting = 0x4;
+constexpr std::uint32_t Spooling = 0x8;
+constexpr std::uint32_t Printing = 0x10;
+constexpr std::uint32_t Offline = 0x20;
+constexpr std::uint32_t PaperOut = 0x40;
+constexpr std::uint32_t Printed = 0x80;
+constexpr std::uint32_t Deleted = 0x100;
+constexpr std::uint32_t BlockedDevq = 0x200;
+constexpr std::uint32_t UserIntervention = 0x400;
+constexpr std::uint32_t Restart = 0x800;
+constexpr std::uint32_t Complete = 0x1000;
+}  // namespace JobStatus
+
+// Error codes.
+namespace SpoolError {
+constexpr std::uint32_t None = 0;
+constexpr std::uint32_t AccessDenied = 5;
+constexpr std::uint32_t InvalidHandle = 6;
+constexpr std::uint32_t NotReady = 21;
+constexpr std::uint32_t GeneralFailure = 31;
+constexpr std::uint32_t InvalidParameter = 87;
+constexpr std::uint32_t InsufficientBuffer = 122;
+constexpr std::uint32_t ServerUnavailable = 1722;
+constexpr std::uint32_t InvalidPrinterName = 1801;
+}  // namespace SpoolError
+
+using QueueHandle = std::int64_t;  // 0: none
+
+enum class Access { Use, All };
+
+// Outcome of a call. A read can fail before the record is reached at all
+// (`early`, where the Windows spooler's size probe fails) or while reading it.
+struct SpoolResult {
+    std::uint32_t error = SpoolError::None;
+    bool early = false;
+
+    bool ok() const { return error == SpoolError::None; }
+    static SpoolResult success() { return {}; }
+    static SpoolResult failed(std::uint32_t code, bool beforeRead = false) { return {code, beforeRead}; }
+};
+
+// Absent strings stand for the spooler's null pointers.
+struct PrinterRecord {
+    std::optional<std::string> name;
+    std::optional<std::string> driver;
+    std::optional<std::string> port;
+    std::uint32_t status = 0;
+};
+
+struct JobRecord {
+    std::uint32_t id = 0;
+    std::optional<std::string> document;
+    std::optional<std::string> statusText;  // absent: render the status bits
+    std::uint32_t status = 0;
+    std::uint32_t totalPages = 0;
+};
+
+class Spooler {
+public:
+    virtual ~Spooler() = default;
+
+    // Opens a queue whose name equals `name` exactly; 0 on failure with `error` set.
+    virtual QueueHandle open(const std::string& name, Access access, std::uint32_t& error) = 0;
+    virtual void close(QueueHandle handle) = 0;
+
+    virtual SpoolResult readPrinter(QueueHandle handle, PrinterRecord& record) = 0;
+    // The jobs not yet finished, in the spooler's order.
+    virtual SpoolResult readJobs(QueueHandle handle, std::vector<JobRecord>& jobs) = 0;
+    virtual SpoolResult deleteJob(QueueHandle handle, std::uint32_t jobId) = 0;
+
+    // One raw document: start, pages, writes, end.
+    virtual SpoolResult startDocument(QueueHandle handle, const std::string& documentName) = 0;
+    virtual SpoolResult startPage(QueueHandle handle) = 0;
+    virtual SpoolResult write(QueueHandle handle, const std::string& bytes, std::size_t& written) = 0;
+    virtual SpoolResult endPage(QueueHandle handle) = 0;
+    virtual SpoolResult endDocument(QueueHandle handle) = 0;
+
+    // Installed queues, in the order the spooler lists them.
+    virtual std::vector<std::string> queues() = 0;
+
+    // The queue spooler output goes to: the default queue until set.
+    const std::string& currentPrinter();
+    void setCurrentPrinter(std::string name);
+
+protected:
+    // The spooler's default queue; empty when there is none.
+    virtual std::string defaultQueue() = 0;
+
+private:
+    std::optional<std::string> current_;
+};
+
+}  // namespace platform
