@@ -76,8 +76,8 @@ public:
     void setModalToOpener(bool on) { modalToOpener_ = on; }
     bool modalToOpener() const { return modalToOpener_; }
 
-    // Runs a handler of this form; the form stays alive until it returns,
-    // even when the handler unloads it.
+    // Runs the handler of an event of this form (a click, a key, a tick);
+    // the form stays alive until it returns, even when the handler unloads it.
     void dispatch(const std::function<void()>& handler);
     int handlersRunning() const { return running_; }
 
@@ -100,6 +100,9 @@ protected:
 
 private:
     void setVisible(bool on);
+    // `event`: the handler of an event, else one that runs as the form
+    // loads, hides or unloads.
+    void run(const std::function<void()>& handler, bool event);
 
     Application& app_;
     std::string name_;

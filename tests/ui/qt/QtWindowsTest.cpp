@@ -129,7 +129,7 @@ TEST(QtWindows, AWizardWindowLeftWithoutAPageWaitsWhileATimerMayBringTheNextOne)
     guitest::idle();
     EXPECT_TRUE(win->isVisible());
     {
-        ui::OpenBox box;
+        ui::OpenBox box(world.board);
         second->poll.setEnabled(false);
         guitest::idle();
         EXPECT_TRUE(win->isVisible());
@@ -179,7 +179,7 @@ TEST(QtWindows, PageChangesUnderAnOpenBoxWaitForItToClose) {
     first->show();
     QWidget* win = ui::windowOf(*first);
     {
-        ui::OpenBox box;
+        ui::OpenBox box(world.board);
         first->hide();
         second->show();
         QCoreApplication::processEvents();
@@ -220,7 +220,7 @@ TEST(QtWindows, ThePageAfterADialogPageHasTheBoxOfItsStepAndTheDialogsPlace) {
         welcome->unload();
         choice->hide();
         next->show();
-        ui::QtMessageBox messages;
+        ui::QtMessageBox messages(world.board);
         messages.show({"Notice", ui::Buttons::OK, ui::Icon::Information, 1, "T"});
         EXPECT_EQ(boxOver, wizard) << moved;
         EXPECT_EQ(ui::windowOf(*next), wizard) << moved;
@@ -258,7 +258,7 @@ TEST(QtWindows, DialogsBelongToTheirOpenerAndMessageBoxesAreCentredOnTheirPage) 
                            box = b->geometry();
                            b->button(QMessageBox::Ok)->click();
                        });
-    ui::QtMessageBox messages;
+    ui::QtMessageBox messages(world.board);
     messages.show(
         {"A message box with a few words and\r\na second line", ui::Buttons::OK, ui::Icon::Information, 1, "Notice"});
     EXPECT_LE((box.center() - pageWin->geometry().center()).manhattanLength(), 1);
@@ -440,7 +440,7 @@ TEST(QtWindows, AtDoubleScaleMessageBoxesKeepTheirLinesWhole) {
                                lines = qRound(label->height() / metrics.lineSpacing());
                                box->defaultButton()->click();
                            });
-        ui::QtMessageBox messages;
+        ui::QtMessageBox messages(world.board);
         messages.show({text, ui::Buttons::YesNo, ui::Icon::Exclamation, 1, "Warning"});
         EXPECT_GE(shown, longest) << text;
         EXPECT_EQ(lines, 2) << text;

@@ -67,6 +67,7 @@
 #include "support/XDisplay.h"
 #include "ui/qt/QtServices.h"
 #include "ui/qt/QtView.h"
+#include "ui/qt/QtWindowBoard.h"
 
 namespace {
 
@@ -398,7 +399,8 @@ private:
 // when it never does).
 class EscapedBoxes {
 public:
-    EscapedBoxes(ui::ScriptedMessageBox& messages, ui::ScriptedFileDialog& files) {
+    EscapedBoxes(ui::QtWindowBoard& board, ui::ScriptedMessageBox& messages, ui::ScriptedFileDialog& files)
+        : boxes_(board), choosers_(board) {
         messages.onShow = [this](const ui::MessageRequest& box) { boxes_.show(box); };
         files.onShow = [this](const ui::FileDialogRequest& chooser) { choosers_.open(chooser); };
         QObject::connect(&answer_, &QTimer::timeout, [this] { answer(); });
@@ -509,7 +511,7 @@ TEST_F(QuillonUnderAWindowManager, TheSettingsDialogAndThePageAfterItComeInTheWi
 // A box over the load page, and a file chooser over the settings dialog over
 // the finish page: once each goes, the window under it has the keyboard again.
 TEST_F(QuillonUnderAWindowManager, TheWindowUnderABoxOrAFileChooserHasTheKeyboardBack) {
-    EscapedBoxes escaped(world->messages, world->files);
+    EscapedBoxes escaped(world->board, world->messages, world->files);
     toTheLoadPage();
     auto& load = module->LoadDlgForm();
     QWidget* start = ui::widgetOf(load.StartNew);
@@ -661,7 +663,7 @@ TEST_F(MarrowbyUnderAWindowManager, AStoppedPrintServerNeverLeavesTheUserWithout
         }
     });
     // The box shows as a real one, and is answered once the X server shows it.
-    ui::QtMessageBox realBoxes;
+    ui::QtMessageBox realBoxes(world->board);
     world->messages.onShow = [&](const ui::MessageRequest& box) { realBoxes.show(box); };
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
