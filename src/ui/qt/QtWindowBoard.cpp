@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -197,7 +198,7 @@ public:
     }
 
     bool closed = false;  // gone from the screen for good, to be deleted
-    QPoint placedAt;      // where its inside stands: put there by the program, or moved by the user
+    QPoint placedAt;      // where the program put its inside last
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -456,10 +457,9 @@ struct QtWindowBoard::Board {
             w->placedAt = put(w, f, topLeft, whole);
     }
 
-    // Maps a window where the program keeps it.
+    // Shows a window again, where it stood.
     void map(QtFormWindow* w) {
-        if (!onWayland() && !managerSized(w) && w->geometry().topLeft() != w->placedAt)
-            w->move(w->placedAt);  // a hidden window's own place may be its frame's corner
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();
         activate(w);
     }
@@ -468,19 +468,20 @@ struct QtWindowBoard::Board {
     void showAgain(QtFormWindow* w) {
         QtPage* p = w->page();
         p->setEnabled(true);
-        if (!w->isVisible()) map(w);
+        if (!w->isVisible() || w->isMinimized()) map(w);
         if (p->onShown) p->onShown();
     }
 
     // The window takes over `p`, and keeps its top-left unless it goes
     // where the user put the dialog page before it.
     void takeOver(QtFormWindow* w, QtPage* p, std::optional<QPoint> at) {
-        const bool mapped = w->isVisible();
+        const bool managed = w->isVisible();  // on screen or minimized
         w->showPage(p);
-        // A window on screen stands where it is (the user may have moved
-        // it); a hidden one where the program keeps it.
-        fit(w, fitting(w, nullptr), at.value_or(mapped ? w->geometry().topLeft() : w->placedAt), false);
-        if (!mapped) map(w);
+        // A window the manager has (minimized too) stands where it is: the
+        // user may have moved it. A hidden one stands where the program put it:
+        // its own place is the manager's, the frame's corner for some.
+        fit(w, fitting(w, nullptr), at.value_or(managed ? w->geometry().topLeft() : w->placedAt), false);
+        if (!managed || w->isMinimized()) map(w);
         if (p->onShown) p->onShown();
     }
 
@@ -506,17 +507,21 @@ struct QtWindowBoard::Board {
     }
 
     // The wizard window left without a page waits, greyed, while a forms
-    // timer may bring a page back or a box is open; then it hides.
+    // timer may bring a page back or a box is open; then it is minimized,
+    // and so keeps its frame and its place. A compositor cannot be asked to
+    // bring a minimized window back: there it hides.
     void watchIdle(QtFormWindow* w) {
         if (auto* d = QAbstractEventDispatcher::instance())
             QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, w, [this, w] { idle(w); });
     }
 
     void idle(QtFormWindow* w) {
-        if (w->closed || !w->isVisible() || !w->vacant() || queued || settling || boxes > 0) return;
+        if (w->closed || !w->isVisible() || w->isMinimized() || !w->vacant() || queued || settling || boxes > 0) return;
         if (app && app->msUntilNextTimer() >= 0) return;
-        if (!managerSized(w)) w->placedAt = w->geometry().topLeft();  // where it stood, the user's move and all
-        w->hide();
+        if (onWayland())
+            w->hide();
+        else
+            w->setWindowState(w->windowState() | Qt::WindowMinimized);
     }
 
     void close(QtFormWindow* w) {

@@ -107,8 +107,8 @@ public:
 
 // A page that goes before the next one comes (a page polled back by its
 // timer) leaves the wizard window on screen, greyed, while a forms timer may
-// bring the next page or a box is open; then it hides, to come back for the
-// next page. A page shown again meanwhile is no longer greyed.
+// bring the next page or a box is open; then it is minimized, to come back
+// for the next page. A page shown again meanwhile is no longer greyed.
 TEST(QtWindows, AWizardWindowLeftWithoutAPageWaitsWhileATimerMayBringTheNextOne) {
     GuiWorld world;
     auto first = std::make_shared<PageForm>(world.app, "frmFirst", 3);
@@ -137,10 +137,11 @@ TEST(QtWindows, AWizardWindowLeftWithoutAPageWaitsWhileATimerMayBringTheNextOne)
     QCoreApplication::processEvents();
     guitest::idle();
     ASSERT_FALSE(win.isNull());
-    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(win->isMinimized());
     second->show();
     EXPECT_EQ(ui::windowOf(*second), win);
     EXPECT_TRUE(win->isVisible());
+    EXPECT_FALSE(win->isMinimized());
     EXPECT_TRUE(ui::widgetOf(second->cmdOK)->isEnabled());
     EXPECT_EQ(windowsOfTheirOwn(), 1);
     second.reset();  // the last form: its window goes at once
