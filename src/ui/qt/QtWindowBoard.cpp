@@ -280,9 +280,20 @@ struct QtWindowBoard::Board {
     bool settling = false;
     Application* app = nullptr;  // of the forms shown last
     // The window that is to have the keyboard, where the window manager may
-    // give it to another one first.
+    // give it to another one first, or after: until the user presses a key
+    // or a button.
     QPointer<QWidget> keyboard;
     QObject context;  // of the calls queued
+
+    // Sees the user act anywhere in the program.
+    struct UserInput : QObject {
+        QPointer<QWidget>* claim = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override {
+            const QEvent::Type t = e->type();
+            if (e->spontaneous() && (t == QEvent::KeyPress || t == QEvent::MouseButtonPress)) *claim = nullptr;
+            return false;
+        }
+    } userInput;
 
     // The program's windows: Qt's top-level widgets that are this board's.
     std::vector<QtFormWindow*> windows() const {
@@ -318,6 +329,10 @@ struct QtWindowBoard::Board {
     // The window the user is to work in; the window manager may give the
     // keyboard to another one first, as it chooses when a window goes.
     void giveKeyboard(QWidget* w) {
+        if (!userInput.claim) {
+            userInput.claim = &keyboard;
+            QCoreApplication::instance()->installEventFilter(&userInput);
+        }
         keyboard = w;
         activate(w);
     }
@@ -551,13 +566,17 @@ bool QtFormWindow::event(QEvent* e) {
     // The window has the keyboard (Qt tells its dialogs too, which share
     // the activation): a modal window that blocks it takes the keyboard back
     // (the user clicked the blocked window), and so does a window that is to
-    // have it where the window manager chose another one.
+    // have it where the window manager chose another one, also after it had
+    // it: a manager may choose once more when a box goes.
     if (e->type() == QEvent::WindowActivate && QGuiApplication::focusWindow() == windowHandle()) {
         QPointer<QWidget>& keyboard = board.keyboard;
         QWidget* want = blockerOf(this);
-        if (!want && keyboard && keyboard != this && keyboard->isVisible()) want = keyboard;
-        keyboard = nullptr;
-        if (want) QTimer::singleShot(0, want, [want] { activate(want); });
+        const bool claimed = !want && keyboard && keyboard != this && keyboard->isVisible();
+        if (claimed) want = keyboard;
+        if (want)
+            QTimer::singleShot(0, want, [want, claimed, &keyboard] {
+                if (!claimed || keyboard == want) activate(want);  // unless the user acted meanwhile
+            });
     }
     const bool handled = QWidget::event(e);
     if (e->type() == QEvent::LayoutRequest && isVisible() && layout() && layout()->hasHeightForWidth() &&
