@@ -324,6 +324,51 @@ TEST(QtWindows, ATallerPageMovesTheWizardWindowUpJustEnough) {
     guitest::flushDeletes();
 }
 
+// A window placed anew keeps its title bar on the screen: a dialog taller
+// than its opener at the screen's top, and a first page taller than the screen.
+TEST(QtWindows, AWindowPlacedAnewKeepsItsTitleBarOnTheScreen) {
+    GuiWorld world;
+    auto opener = std::make_shared<PageForm>(world.app, "frmOpener", 2);
+    opener->show();
+    QWidget* win = ui::windowOf(*opener);
+    const QRect free = win->screen()->availableGeometry();
+    win->move(win->x(), free.top() + win->y() - win->frameGeometry().y());
+    auto tall = std::make_shared<PageForm>(world.app, "frmTall", 25);
+    tall->show();
+    QWidget* dialog = ui::windowOf(*tall);
+    ASSERT_NE(dialog, win);
+    EXPECT_GE(dialog->frameGeometry().top(), free.top());
+    tall.reset();
+    opener.reset();
+    guitest::flushDeletes();
+
+    auto tallest = std::make_shared<PageForm>(world.app, "frmTallest", 200);
+    tallest->show();
+    QWidget* first = ui::windowOf(*tallest);
+    EXPECT_GE(first->frameGeometry().top(), free.top());
+    EXPECT_LE(first->frameGeometry().bottom(), free.bottom());
+    tallest.reset();
+    guitest::flushDeletes();
+}
+
+// Texts that grow on a page near the screen's bottom move its window up,
+// as far as it takes to show them whole.
+TEST(QtWindows, AWindowWhosePageGrowsNearTheBottomMovesUp) {
+    GuiWorld world;
+    auto page = std::make_shared<PageForm>(world.app, "frmPage", 3);
+    page->show();
+    QWidget* win = ui::windowOf(*page);
+    const QRect free = win->screen()->availableGeometry();
+    win->move(win->x(), free.bottom() - win->height() - 10);
+    const int before = win->height();
+    page->lbl.setCaption(std::string(12, '\n') + "end");
+    QCoreApplication::processEvents();
+    EXPECT_GT(win->height(), before);
+    EXPECT_LE(win->geometry().bottom(), free.bottom());
+    page.reset();
+    guitest::flushDeletes();
+}
+
 // ---------------------------------------------------------------------------
 
 struct QuillonWindows : ::testing::Test, testsupport::QuillonGuiWorld {
