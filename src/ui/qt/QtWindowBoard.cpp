@@ -490,12 +490,20 @@ struct QtWindowBoard::Board {
     // The window takes over `p`, and keeps its top-left unless it goes
     // where the user put the dialog page before it.
     void takeOver(QtFormWindow* w, QtPage* p, std::optional<QPoint> at) {
-        const bool managed = w->isVisible();  // on screen or minimized
+        bool managed = w->isVisible();  // on screen or minimized
         w->showPage(p);
+        const Fitting f = fitting(w, nullptr);
+        // On Wayland the program cannot tell where the window stands, nor
+        // move it: a taller page shows it anew, for the compositor to place
+        // it whole.
+        if (onWayland() && managed && !managerSized(w) && f.size.height() > w->height()) {
+            w->hide();
+            managed = false;
+        }
         // A window the manager has (minimized too) stands where it is: the
         // user may have moved it. A hidden one stands where the program put it:
         // its own place is the manager's, the frame's corner for some.
-        fit(w, fitting(w, nullptr), at.value_or(managed ? w->geometry().topLeft() : w->placedAt), false);
+        fit(w, f, at.value_or(managed ? w->geometry().topLeft() : w->placedAt), false);
         if (!managed || w->isMinimized()) map(w);
         if (p->onShown) p->onShown();
     }
