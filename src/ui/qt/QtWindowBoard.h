@@ -1,7 +1,7 @@
 #pragma once
 // The windows of a program whose forms are Qt pages. A wizard has one window
 // for its life, whose page changes as the user goes on or back; while it has
-// no page it waits, greyed, and then hides. A form shown over a page that
+// no page it waits, greyed, and then is minimized. A form shown over a page that
 // stays is a dialog of that page's window. Where each window stands on the
 // screen is decided here too: a window keeps its top-left while its page fits
 // below it, moves up and left just enough to show a page whole, and a dialog
@@ -56,8 +56,9 @@ private:
 // user moved it while it was on screen) and never reads it back from a
 // hidden window, where managers that reparent report the frame's corner.
 // A maximized or full-screen window, and every window on Wayland, is sized
-// and placed by the manager or compositor: the page is laid out in it, and
-// on Wayland the program only sizes a normal window to its page.
+// and placed by the manager or compositor: the page is laid out in it. On
+// Wayland the program only sizes a normal window to its page, and shows it
+// anew where the page needs it taller.
 class QtWindowBoard {
 public:
     QtWindowBoard();
