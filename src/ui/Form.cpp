@@ -29,7 +29,14 @@ void Form::load() {
     if (ViewFactory* f = app_.views()) view_ = f->create(*this);
     for (Control* c : controls_)
         if (c->kind() == Kind::Timer) static_cast<Timer*>(c)->activate(true);
-    run([this] { Form_Load(); }, false);
+    loading_ = true;
+    try {
+        run([this] { Form_Load(); }, false);
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
 }
 
 void Form::show() {

@@ -37,6 +37,8 @@ public:
     bool isLoaded() const { return state_ == State::Loaded; }
     bool isVisible() const { return visible_; }
     bool isModal() const { return modal_; }
+    // Form_Load runs.
+    bool isLoading() const { return loading_; }
 
     // Runs Form_Load once; every other entry point loads first.
     void load();
@@ -111,6 +113,7 @@ private:
     bool visible_ = false;
     bool modal_ = false;
     bool unloading_ = false;
+    bool loading_ = false;
     int running_ = 0;
     std::vector<Control*> controls_;
     std::vector<std::vector<Control*>> rows_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -75,9 +76,16 @@ xcb_window_t clientIn(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState, i
 }
 
 // The command line that runs each manager on its own, without a session
-// manager (xfwm4, mutter and kwin talk on a message bus of their own).
-std::vector<std::string> managerCommand(const std::string& manager) {
-    if (manager == "openbox") return {manager, "--sm-disable"};
+// manager (xfwm4, mutter and kwin talk on a message bus of their own), its
+// settings in `folder`: openbox draws no frames moving as a window is
+// minimized and restored, which the readings would take for the window.
+std::vector<std::string> managerCommand(const std::string& manager, const std::filesystem::path& folder) {
+    if (manager == "openbox") {
+        const std::string rc = (folder / "rc.xml").string();
+        std::ofstream(rc) << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>"
+                             "<animateIconify>no</animateIconify></theme></openbox_config>\n";
+        return {manager, "--sm-disable", "--config-file", rc};
+    }
     if (manager == "xfwm4") return {"dbus-run-session", "--", manager, "--compositor=off", "--sm-client-disable"};
     if (manager == "metacity") return {manager, "--sm-disable", "--no-composite"};
     if (manager == "mutter") return {"dbus-run-session", "--", manager, "--x11", "--replace", "--sm-disable"};
@@ -121,7 +129,7 @@ std::string XDisplay::start(const std::string& windowManager, const std::string&
     }
     const std::string log = (folder_ / "x.log").string();
     const std::string xvfb = findProgram("Xvfb");
-    const std::vector<std::string> command = managerCommand(windowManager);
+    const std::vector<std::string> command = managerCommand(windowManager, folder_);
     const std::string manager = findProgram(command.front());
     if (xvfb.empty() || manager.empty()) return (xvfb.empty() ? "Xvfb" : command.front()) + " is not installed";
     // Xvfb picks a free display number and writes it into the pipe once it is ready.
@@ -253,9 +261,9 @@ std::vector<XDisplay::Window> XDisplay::windows() const {
             xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, client, root, 0, 0), nullptr));
         if (!g || !inside || !at) continue;
         // Every manager here frames its clients: one not framed yet, or in a
-        // frame not sized yet around it, is still being taken in (kwin maps
-        // the client before it reparents it, and the frame at 1x1).
-        if (client == frame || g->width < inside->width || g->height < inside->height) continue;
+        // frame not sized yet, is still being taken in (kwin maps the client
+        // before it reparents it, and the frame at 1x1).
+        if (client == frame || g->width <= 1 || g->height <= 1) continue;
         Window w;
         w.id = client;
         w.title = property(conn_, client, netName);

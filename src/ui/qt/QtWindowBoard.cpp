@@ -530,7 +530,7 @@ struct QtWindowBoard::Board {
     }
 
     // The wizard window left without a page waits, greyed, while a forms
-    // timer may bring a page back or a box is open; then it is minimized,
+    // timer may bring a page back, a page loads or a box is open; then it is minimized,
     // and so keeps its frame and its place. A compositor cannot be asked to
     // bring a minimized window back: there it hides.
     void watchIdle(QtFormWindow* w) {
@@ -541,6 +541,10 @@ struct QtWindowBoard::Board {
     void idle(QtFormWindow* w) {
         if (w->closed || !w->isVisible() || w->isMinimized() || !w->vacant() || queued || settling || boxes > 0) return;
         if (app && app->msUntilNextTimer() >= 0) return;
+        // The next page loads (and may wait for a program meanwhile).
+        if (app && std::any_of(app->loadedForms().begin(), app->loadedForms().end(),
+                               [](const Form* f) { return f->isLoading(); }))
+            return;
         if (onWayland())
             w->hide();
         else
