@@ -7,9 +7,9 @@
 //
 // Status values use the bit sets of the Windows spooler, since the status
 // texts are built from them; error codes are Windows-style "last error"
-// numbers. A call to a print server gives up after a bounded time: one that
-// cannot be reached (or drops the connection) fails with ServerUnavailable,
-// one that does not answer with NoAnswer.
+// numbers. The calls of one user action wait for a print server a bounded
+// time in all: one that cannot be reached (or drops the connection) fails
+// with ServerUnavailable, one that does not answer in that time with NoAnswer.
 
 #include <chrono>
 #include <cstdint>
@@ -208,13 +208,20 @@ public:
     // The print server as the user named it; empty for this machine's own.
     virtual std::string serverName() const;
 
-    // The user acts anew. Once the print server did not answer a call, a
+    // The user acts anew, with the whole time limit for the action's waits
+    // on the print server. Once the print server did not answer a call, a
     // spooler may fail the later calls of the same action at once, as that
-    // one failed, without asking the server again.
+    // one failed, without asking the server again. Overrides call this one.
     virtual void newAction();
 
-    // The longest one call waits for the print server.
+    // The longest the waits of one action on the print server take in all:
+    // its calls, and the programs working on the server for the wizard. The
+    // action's own waits between them (a pause, a poll's rest) do not count.
     virtual std::chrono::milliseconds timeLimit() const;
+    // What is left of it in this action: the most the next wait may take.
+    std::chrono::milliseconds timeLeft() const;
+    // A wait on the print server in this action took `waited`.
+    void spend(std::chrono::milliseconds waited) { spent_ += waited; }
     // Whether the print server did not answer in this action, so that the
     // later calls of the action fail at once.
     virtual bool silentInAction() const;
@@ -235,6 +242,7 @@ protected:
 private:
     std::optional<std::string> current_;
     std::uint32_t lastJob_ = 0;
+    std::chrono::milliseconds spent_{0};
 };
 
 }  // namespace platform

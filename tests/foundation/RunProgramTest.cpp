@@ -13,6 +13,8 @@
 
 #include "TestModule.h"
 #include "foundation/RunProgram.h"
+#include "platform/ServerDeadline.h"
+#include "platform/memory/MemorySpooler.h"
 #include "platform/posix/PosixProcess.h"
 
 using namespace foundationtest;
@@ -134,6 +136,28 @@ TEST(RunProgramWrap, CounterPassingTheSignBoundaryDoesNotFailTheWait) {
     EXPECT_EQ(error, "");
 }
 
+// A program working on the print server gets what is left of the action's
+// time on it as its deadline, and is waited for that long and a moment more.
+TEST(RunServerProgram, GetsWhatIsLeftOfTheActionsTimeAsItsDeadline) {
+    World w;
+    platform::MemorySpooler spooler;
+    foundation::RunProgram run(w.app, w.processes);
+    spooler.spend(std::chrono::seconds(4));  // the action's calls so far
+    std::string error;
+    EXPECT_FALSE(run.RunServerProgram("helper", spooler, error));  // it runs on
+    EXPECT_TRUE(spooler.silentInAction());
+    EXPECT_GE(w.clock.elapsed(), 6000u + foundation::RunProgram::ServerProgramEndMs);
+    EXPECT_LE(w.clock.elapsed(), 6000u + foundation::RunProgram::ServerProgramEndMs + 110u);
+    ASSERT_EQ(w.processes.starts.size(), 1u);
+    const auto& environment = w.processes.starts[0].environment;
+    ASSERT_EQ(environment.size(), 1u);
+    EXPECT_EQ(environment[0].first, platform::ServerDeadlineVariable);
+    const long long left =
+        std::stoll(environment[0].second) - std::stoll(platform::serverDeadline(std::chrono::milliseconds(0)).second);
+    EXPECT_LE(left, 6000);
+    EXPECT_GT(left, 5000);
+}
+
 // Real processes through the POSIX launcher.
 struct RealProcesses : ::testing::Test {
     World w;
@@ -166,6 +190,17 @@ TEST_F(RealProcesses, ASetupMediumNameFindsTheStandInWithoutExe) {
     EXPECT_EQ(readFile(out), "found\n");
     EXPECT_EQ(platform::findProgram("QUENMORA.EXE", bin.str()), "");   // names keep their case
     EXPECT_EQ(platform::findProgram("sh", bin.str()).empty(), false);  // PATH
+}
+
+TEST_F(RealProcesses, AProgramGetsTheVariablesItIsStartedWith) {
+    script("writer", "printf '%s|%s' \"$GIVEN\" \"$OUT\" > \"$OUT\"");
+    const std::string own = bin.file("own.txt"), given = bin.file("given.txt");
+    ::setenv("OUT", own.c_str(), 1);
+    std::string error;
+    int exitCode = -1;
+    EXPECT_TRUE(run.RunAndWait("writer", error, 2'000'000'000, {{"GIVEN", "yes"}, {"OUT", given}}, exitCode));
+    EXPECT_EQ(readFile(given), "yes|" + given);
+    EXPECT_FALSE(std::filesystem::exists(own));
 }
 
 TEST_F(RealProcesses, MissingProgramIsNotStarted) {

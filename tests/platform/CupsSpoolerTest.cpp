@@ -12,13 +12,17 @@
 
 #include "SpoolWorld.h"
 #include "foundation/RawPrint.h"
+#include "foundation/RunProgram.h"
 #include "foundation/SpoolCheck.h"
 #include "platform/LongCall.h"
+#include "platform/ServerDeadline.h"
 #include "platform/cups/CupsSpooler.h"
 #include "support/CupsServer.h"
+#include "support/FakeProcesses.h"
 #include "support/Loopback.h"
 #include "support/PrintServers.h"
 #include "support/PrinterSim.h"
+#include "support/UiWorld.h"
 
 using foundation::RawPrint;
 using foundation::SpoolCheck;
@@ -422,6 +426,48 @@ TEST(CupsCallLimit, HoldsWhateverTheServerDoes) {
     for (std::thread& t : threads) t.join();
 }
 
+// A server that answers every request late, each within the limit: the
+// calls of one action wait for it the limit in all, not each.
+TEST(CupsCallLimit, TheCallsOfOneActionWaitTheLimitInAll) {
+    const milliseconds limit(1000);
+    testsupport::FailingIppServer server(testsupport::FailingIppServer::Answer::Slowly, "Office", 800);
+    testsupport::UseServer use(server.endpoint());
+    platform::CupsSpooler cups(limit);
+    const auto start = SteadyClock::now();
+    std::uint32_t error = 0;
+    const platform::QueueHandle h = cups.open("Office", platform::Access::Use, error);
+    platform::PrinterRecord record;
+    std::vector<platform::JobRecord> jobs;
+    if (h) {
+        cups.readPrinter(h, record);
+        cups.readJobs(h, jobs);
+    }
+    EXPECT_EQ(cups.queues().result.error, SpoolError::NoAnswer);
+    EXPECT_LE(SteadyClock::now() - start, limit + Overrun);
+}
+
+// A program working on the print server that found it silent, by its exit
+// code or by running out its deadline, leaves it silent for the rest of the
+// action: a later call fails at once, without asking it.
+TEST(CupsServerProgram, OneThatFoundTheServerSilentLeavesItSilentForTheAction) {
+    for (const bool hangs : {false, true}) {
+        SCOPED_TRACE(hangs ? "runs past its deadline" : "exits with 3");
+        testsupport::SilentServer silent;
+        testsupport::UseServer use(silent.endpoint());
+        testsupport::UiWorld w;
+        testsupport::FakeProcesses processes;
+        if (!hangs) {
+            processes.program("helper", [](const std::string&) {});
+            processes.exitWith("helper", platform::ServerSilentExit);
+        }
+        platform::CupsSpooler cups(milliseconds(500));
+        std::string error;
+        EXPECT_FALSE(foundation::RunProgram(w.app, processes).RunServerProgram("helper", cups, error));
+        EXPECT_EQ(cups.queues().result.error, SpoolError::NoAnswer);
+        EXPECT_EQ(silent.connections(), 0);
+    }
+}
+
 // A server that pauses amid its answer, within the call's time, is waited for.
 TEST(CupsCallLimit, AnAnswerThatPausesWithinTheLimitIsTaken) {
     testsupport::FailingIppServer server(testsupport::FailingIppServer::Answer::Pauses, "Office", 400);
@@ -464,6 +510,21 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     slow.newAction();
     EXPECT_NE(slow.open("Office", platform::Access::Use, error), 0) << error;
     EXPECT_EQ(gate->asked, 1);
+}
+
+// A server name that found no address is looked up again in the next action.
+TEST_F(CupsSpoolTest, AServerNameThatFoundNoAddressIsLookedUpAgainInTheNextAction) {
+    addQueue("Office");
+    int asked = 0;
+    platform::CupsSpooler lost(platform::CupsSpooler::DefaultTimeLimit, [&asked](const std::string& host, int port) {
+        return ++asked == 1 ? nullptr : httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
+    });
+    std::uint32_t error = 0;
+    EXPECT_EQ(lost.open("Office", platform::Access::Use, error), 0);
+    EXPECT_EQ(error, SpoolError::ServerUnavailable);
+    lost.newAction();
+    EXPECT_NE(lost.open("Office", platform::Access::Use, error), 0) << error;
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

@@ -237,15 +237,22 @@ private:
 };
 
 // One call to the server, from its start to its end: the time it may take
-// (every connection waits on the call under way, and is cut off at its
-// end), the busy signal while it runs, and whether the server answered.
-// While the server is silent in this action, a call is refused before it
-// asks. No request asks for a password.
+// (what is left of the action's time; every connection waits on the call
+// under way, and is cut off at its end), the busy signal while it runs, and
+// whether the server answered. While the server is silent in this action,
+// or the action's time is spent, a call is refused before it asks. No
+// request asks for a password.
 class CupsSpooler::Call {
 public:
     explicit Call(CupsSpooler& spooler)
-        : spooler_(spooler), outer_(spooler.call_), deadline_(SteadyClock::now() + spooler.limit_) {
-        if (spooler_.silence_ && spooler_.silence_->server == namedServer()) refused_ = spooler_.silence_->error;
+        : spooler_(spooler),
+          outer_(spooler.call_),
+          start_(SteadyClock::now()),
+          deadline_(outer_ ? outer_->deadline_ : start_ + spooler.timeLeft()) {
+        if (spooler_.silence_ && spooler_.silence_->server == namedServer())
+            refused_ = spooler_.silence_->error;
+        else if (deadline_ <= start_)
+            refused_ = noted(SpoolError::NoAnswer);
         if (!refused_) {
             busy_.emplace();
             if (!spooler_.watchdog_) spooler_.watchdog_ = std::make_unique<Watchdog>();
@@ -255,7 +262,11 @@ public:
         spooler_.call_ = this;
     }
     ~Call() {
-        if (!refused_) spooler_.watchdog_->remove(this);
+        if (!refused_) {
+            spooler_.watchdog_->remove(this);
+            // A call within another one waits on that one's time.
+            if (!outer_) spooler_.spend(std::chrono::ceil<milliseconds>(SteadyClock::now() - start_));
+        }
         spooler_.call_ = outer_;
         if (!outer_) cupsSetPasswordCB2(nullptr, nullptr);
     }
@@ -418,6 +429,7 @@ private:
 
     CupsSpooler& spooler_;
     Call* outer_;
+    SteadyClock::time_point start_;
     SteadyClock::time_point deadline_;
     std::atomic<bool> gaveUp_{false};
     std::uint32_t refused_ = 0;
@@ -919,7 +931,7 @@ DeviceList CupsSpooler::localDevices() {
     const char* schemes[] = {"usb", "parallel", "serial"};
     ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "include-schemes", 3, nullptr, schemes);
     // The server looks for devices for at most half the time the call may take.
-    const auto search = std::chrono::duration_cast<std::chrono::seconds>(limit_ / 2).count();
+    const auto search = std::chrono::duration_cast<std::chrono::seconds>(timeLeft() / 2).count();
     ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "timeout", static_cast<int>(std::max<long long>(1, search)));
     std::uint32_t error = 0;
     Ipp response = call.send(req, error);
@@ -960,7 +972,10 @@ std::string CupsSpooler::serverName() const {
     return port == IPP_PORT ? host : host + ":" + std::to_string(port);
 }
 
-void CupsSpooler::newAction() { silence_.reset(); }
+void CupsSpooler::newAction() {
+    Spooler::newAction();
+    silence_.reset();
+}
 
 bool CupsSpooler::silentInAction() const { return silence_ && silence_->server == namedServer(); }
 

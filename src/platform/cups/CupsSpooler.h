@@ -28,13 +28,15 @@ public:
     // httpAddrGetList does; null when there are none. It may take long.
     using Resolver = std::function<http_addrlist_s*(const std::string& host, int port)>;
 
-    // `timeLimit`: the longest one call takes, from the look-up of the
-    // server's address to the last byte of its answer; a call that runs out
+    // `timeLimit`: the longest the calls of one action take in all, each
+    // from the look-up of the server's address to the last byte of its
+    // answer; a call waits at most what is left of it, and one that runs out
     // fails with NoAnswer. Once the server did not answer, or dropped the
     // connection, the later calls of the action fail at once as that one
-    // did. A look-up runs on a thread of its own, once per server: a call
-    // waits for it within its own time, and a later call for the rest of it.
-    // `resolver`: in place of the system's.
+    // did. A look-up runs on a thread of its own, once per server (a server
+    // name that found no address is looked up again in the next action): a
+    // call waits for it within its own time, and a later call for the rest
+    // of it. `resolver`: in place of the system's.
     explicit CupsSpooler(std::chrono::milliseconds timeLimit = DefaultTimeLimit, Resolver resolver = {});
     ~CupsSpooler() override;
     CupsSpooler(const CupsSpooler&) = delete;

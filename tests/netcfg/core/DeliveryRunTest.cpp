@@ -19,6 +19,7 @@
 #include "netcfg/pages/WirelessDlg.h"
 #include "netcfg/pages/WirelessQuestionDlg.h"
 #include "platform/LongCall.h"
+#include "platform/ServerDeadline.h"
 #include "platform/cups/CupsSpooler.h"
 #include "platform/posix/PosixProcess.h"
 #include "platform/posix/PosixSockets.h"
@@ -48,6 +49,16 @@ const char* const Ssid = "Caf\u00e9 Lab";
 const std::string Job =
     "!VMD_SETUP\r\nNIC_SETUP\r\n\r\nstore ifc 2 wlan ssid Caf\xe9 Lab\r\n\r\nreboot\r\nEND_NIC_SETUP\r\nVMD_END\r\n";
 
+// The launcher, keeping the exit codes of the programs that ended.
+struct Launcher : platform::PosixProcessLauncher {
+    using PosixProcessLauncher::PosixProcessLauncher;
+    std::vector<int> exitCodes;
+    int exitCode(platform::ProcessHandle handle) override {
+        exitCodes.push_back(PosixProcessLauncher::exitCode(handle));
+        return exitCodes.back();
+    }
+};
+
 struct Wizard {
     ui::ScriptedMessageBox messages;
     ui::ScriptedFileDialog files;
@@ -57,7 +68,7 @@ struct Wizard {
     ui::VirtualPump pump{app, clock, StepMs};
     testsupport::TempDir folder, work, root;
     testsupport::CurrentDirectory inWork{work.path()};
-    platform::PosixProcessLauncher processes{folder.str()};
+    Launcher processes{folder.str()};
     testsupport::TrackedLauncher launcher{processes};
     platform::CupsSpooler spooler;
     platform::PosixSockets sockets;
@@ -239,10 +250,10 @@ TEST(FailedDelivery, QueueThatCannotBeMadeFails) {
 }
 
 // The print server stops before the send through the temporary queue: the
-// removal of a queue left by an earlier run meets it, and the run ends with
-// the print server's box alone within the time of one call (and the first
-// tick, and a moment for the helper to end), a page of the wizard on screen
-// all the while.
+// removal of a queue left by an earlier run meets it, gives up by the
+// deadline the wizard gave it, and the run ends with the print server's box
+// alone within the time of one call (and the first tick, and a moment for
+// the helper to end), a page of the wizard on screen all the while.
 TEST(FailedDelivery, AStoppedPrintServerEndsTheTemporaryQueueRunWithItsBoxAlone) {
     testsupport::PrinterSim sim(aPrinter());
     constexpr std::chrono::milliseconds Limit{2000};
@@ -278,6 +289,9 @@ TEST(FailedDelivery, AStoppedPrintServerEndsTheTemporaryQueueRunWithItsBoxAlone)
                                           "workstation can reach it.");
     EXPECT_LT(boxAt, static_cast<std::uint64_t>((Limit + std::chrono::seconds(2)).count()));
     EXPECT_LT(boxAfter, Limit + std::chrono::seconds(2));
+    // The removal is the last program that ended, by itself.
+    ASSERT_FALSE(w.processes.exitCodes.empty());
+    EXPECT_EQ(w.processes.exitCodes.back(), platform::ServerSilentExit);
     EXPECT_FALSE(withoutPage);
     EXPECT_FALSE(w.q.SetupSent);
     EXPECT_TRUE(w.q.FinishDialogForm().isVisible());

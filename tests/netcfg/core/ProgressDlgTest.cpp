@@ -222,20 +222,26 @@ TEST(ProgressRun, TheTemporaryQueueIsWatchedFromBeforeTheSendUntilTheJobsEnd) {
     }
 }
 
-// Each helper gets the time a call to the print server may take as its deadline.
-TEST(ProgressRun, HelpersGetTheCallTimeLimitAsTheirDeadline) {
+// Each helper gets what is left of its tick's time on the print server as
+// its deadline: the installation, what the removal before it left (a pump
+// step and a poll); each tick has the whole time again.
+TEST(ProgressRun, HelpersGetWhatIsLeftOfTheirTicksTimeAsTheirDeadline) {
     ProgressWorld w;
     const auto before = std::chrono::steady_clock::now().time_since_epoch();
     w.run();
     const auto after = std::chrono::steady_clock::now().time_since_epoch();
     ASSERT_EQ(w.lines().size(), 4u);
+    const std::chrono::milliseconds left[] = {std::chrono::milliseconds(10000), std::chrono::milliseconds(9890),
+                                              std::chrono::milliseconds(10000), std::chrono::milliseconds(10000)};
+    std::size_t helper = 0;
     for (const auto& start : w.processes.starts) {
         if (start.commandLine.find("quenmora") != std::string::npos) continue;
         ASSERT_EQ(start.environment.size(), 1u) << start.commandLine;
         EXPECT_EQ(start.environment[0].first, "QUILL_SERVER_DEADLINE");
         const auto deadline = std::chrono::milliseconds(std::stoll(start.environment[0].second));
-        EXPECT_GE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(before) + std::chrono::seconds(10));
-        EXPECT_LE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(after) + std::chrono::seconds(10));
+        EXPECT_GE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(before) + left[helper]);
+        EXPECT_LE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(after) + left[helper]);
+        ++helper;
     }
 }
 
@@ -557,7 +563,7 @@ TEST(ProgressSilentServer, EndsTheRunWithItsBoxAndAsksItNothingMore) {
          {"Initializing ...."}},
         {"while the installation runs out its time",
          [](ProgressWorld& w) { w.processes.hang("quillon.bat"); },
-         11720,
+         11610,
          {"Initializing ...."}},
         {"while the removal after the job runs out its time",
          [&](ProgressWorld& w) { install(w, [&w](auto&) { w.processes.hang("rundll32"); }); },
