@@ -157,10 +157,10 @@ TEST_F(CupsDiscovery, ASilentServerIsNamedInPlaceOfTheDriverOffer) {
     EXPECT_EQ(w.messages.count(), 2u);
 }
 
-// A server that answers every request late, each within the time of one
-// call: the choice's Next, which asks it several things, names it within
-// one and a half times that time of the click.
-TEST_F(CupsDiscovery, ASlowServerIsNamedWithinOneLimitOfTheChoicesNext) {
+// A server that answers every request late, each within the time limit:
+// the choice's Next, which asks it several things, waits for it the limit in
+// all and names it in its box (within one and a half times the limit).
+TEST_F(CupsDiscovery, TheChoicesNextWaitsTheLimitInAllForASlowServer) {
     const std::chrono::milliseconds limit(2000);
     testsupport::FailingIppServer slow(testsupport::FailingIppServer::Answer::Slowly, "Label", 1600);
     testsupport::UseServer use(slow.endpoint());
