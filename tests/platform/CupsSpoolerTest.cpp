@@ -7,10 +7,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "SpoolWorld.h"
+#include "foundation/JobWatch.h"
 #include "foundation/RawPrint.h"
 #include "foundation/SpoolCheck.h"
 #include "platform/LongCall.h"
@@ -19,6 +21,7 @@
 #include "support/Loopback.h"
 #include "support/PrintServers.h"
 #include "support/PrinterSim.h"
+#include "support/ServerTime.h"
 
 using foundation::RawPrint;
 using foundation::SpoolCheck;
@@ -258,6 +261,66 @@ TEST_F(CupsSpoolTest, JobOnAPausedQueueWaitsAndThenPrints) {
     EXPECT_EQ(sim.jobText(0), "later\r\n");
     EXPECT_TRUE(testScheduler().waitForIdle("Later"));
 }
+
+// The watch of a queue on a scheduler without job history.
+struct CupsJobWatch : CupsSpoolTest {
+    void SetUp() override {
+        CupsSpoolTest::SetUp();
+        testsupport::CupsServer::Options forgetful;
+        forgetful.keepJobHistory = false;
+        forgetful.maxLeaseSeconds = maxLease;
+        options.emplace(forgetful);
+        addQueue("Watched");
+    }
+    // A job of the test's own that has printed, and been forgotten.
+    int printed() {
+        const int job = testScheduler().submit("Watched", "job", "x");
+        EXPECT_TRUE(testScheduler().waitForIdle("Watched")) << testScheduler().errorLog();
+        return job;
+    }
+    int maxLease = 0;
+    std::optional<testsupport::SchedulerOptions> options;
+};
+
+// The end of a forgotten job is the one the watch saw; one it never saw is untold.
+TEST_F(CupsJobWatch, AForgottenJobEndedAsTheWatchSawIt) {
+    const int before = printed();
+    ASSERT_TRUE(cups.watchJobs("Watched").ok());
+    EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(printed())), JobOutcome::Completed);
+    EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(before)), JobOutcome::Failed);
+    cups.unwatchJobs("Watched");
+}
+
+// The watch is one subscription, on a lease: kept for as long as the watch
+// lives, however short the lease the scheduler grants, and cancelled as it ends.
+struct CupsWatchLease : CupsJobWatch, ::testing::WithParamInterface<int> {
+    CupsWatchLease() { maxLease = GetParam(); }
+};
+
+TEST_P(CupsWatchLease, AWatchIsOneLeasedSubscriptionKeptUntilItEnds) {
+    {
+        foundation::JobWatch watch(w.q, "Watched");
+        const auto subscriptions = testScheduler().subscriptions("Watched");
+        ASSERT_EQ(subscriptions.size(), 1u);
+        EXPECT_GT(subscriptions[0].leaseSeconds, 0);
+        if (maxLease) {
+            // The scheduler ends a subscription on its own clock: the
+            // program's clock runs in real time through more than the lease
+            // (a real wait of 7 s).
+            testsupport::ServerTime serverTime{w.clock, [] { return true; }};
+            serverTime.onEveryMove();
+            const std::uint64_t start = w.clock.elapsed();
+            while (w.clock.elapsed() - start < static_cast<std::uint64_t>(maxLease) * 1000 + 2000) w.app.doEvents();
+            EXPECT_EQ(testScheduler().subscriptions("Watched").size(), 1u);
+        }
+        EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(printed())), JobOutcome::Completed) << w.log();
+    }
+    EXPECT_TRUE(testScheduler().subscriptions("Watched").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Leases, CupsWatchLease, ::testing::Values(0, 5), [](const auto& row) {
+    return row.param ? "Of" + std::to_string(row.param) + "s" : "AsAsked";
+});
 
 TEST_F(CupsSpoolTest, SchedulerOutOfReach) {
     addQueue("Quillon");

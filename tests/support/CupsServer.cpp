@@ -109,6 +109,8 @@ void CupsServer::writeConfig() {
          << "DefaultEncryption Never\n"
          << "ErrorPolicy abort-job\n"
          << "PreserveJobHistory " << (options_.keepJobHistory ? "Yes" : "No") << "\n"
+         << "MaxLeaseDuration " << options_.maxLeaseSeconds << "\n"
+         << (options_.subscriptionsTaken ? "MaxSubscriptions 1\n" : "")
          << "<Location />\n  Order allow,deny\n  Allow from 127.0.0.0/8\n</Location>\n"
          << "<Policy default>\n"
          << "  JobPrivateAccess all\n  JobPrivateValues none\n"
@@ -132,6 +134,8 @@ void CupsServer::setAdminAllowed(bool allowed) {
 }
 
 void CupsServer::restart(const Options& options) {
+    // The server keeps its subscriptions across a restart.
+    giveBackSubscription();
     stop();
     options_ = options;
     writeConfig();
@@ -207,7 +211,10 @@ void CupsServer::start(std::chrono::milliseconds timeout) {
             ipp_t* req = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
             Ipp resp(cupsDoRequest(http.get(), req, "/"));
             // Any IPP answer will do (with no queues it is "not found").
-            if (resp) return;
+            if (resp) {
+                if (options_.subscriptionsTaken) takeSubscription();
+                return;
+            }
         }
         if (msUntil(deadline) == 0) throw std::runtime_error("cupsd does not answer:\n" + errorLog());
         waitMs(deadline, 20);
@@ -423,6 +430,59 @@ void CupsServer::cancelAll(const std::string& queue) {
         ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", j.id);
         a.run(req, "/");
     }
+}
+
+std::vector<CupsServer::Subscription> CupsServer::subscriptions(const std::string& queue) {
+    Admin a(host_, port_);
+    ipp_t* req = a.request(IPP_OP_GET_SUBSCRIPTIONS, queue);
+    ippAddBoolean(req, IPP_TAG_OPERATION, "my-subscriptions", 0);
+    const char* attrs[] = {"notify-subscription-id", "notify-lease-duration"};
+    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
+    Ipp resp(cupsDoRequest(a.http(), req, "/"));
+    // None at all is "not found".
+    if (resp && ippGetStatusCode(resp.get()) == IPP_STATUS_ERROR_NOT_FOUND) return {};
+    if (!resp || ippGetStatusCode(resp.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        throw std::runtime_error(std::string("Get-Subscriptions failed: ") + cupsLastErrorString());
+    std::vector<Subscription> out;
+    Subscription cur;
+    for (ipp_attribute_t* at = ippFirstAttribute(resp.get()); at; at = ippNextAttribute(resp.get())) {
+        const char* n = ippGetName(at);
+        if (ippGetGroupTag(at) != IPP_TAG_SUBSCRIPTION || !n) {
+            if (cur.id) out.push_back(cur);
+            cur = Subscription{};
+            continue;
+        }
+        if (!std::strcmp(n, "notify-subscription-id")) cur.id = ippGetInteger(at, 0);
+        if (!std::strcmp(n, "notify-lease-duration")) cur.leaseSeconds = ippGetInteger(at, 0);
+    }
+    if (cur.id) out.push_back(cur);
+    return out;
+}
+
+void CupsServer::takeSubscription() {
+    // One to all of the server's events, lasting until given back.
+    Admin a(host_, port_);
+    ipp_t* req = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "another");
+    ippAddString(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
+    ippAddString(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "all");
+    ippAddInteger(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", 0);
+    Ipp resp = a.run(req, "/");
+    ipp_attribute_t* id = ippFindAttribute(resp.get(), "notify-subscription-id", IPP_TAG_INTEGER);
+    if (!id) throw std::runtime_error("no subscription taken");
+    taken_ = ippGetInteger(id, 0);
+}
+
+void CupsServer::giveBackSubscription() {
+    if (!taken_ || pid_ <= 0) return;
+    Admin a(host_, port_);
+    ipp_t* req = ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "another");
+    ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", taken_);
+    a.run(req, "/");
+    taken_ = 0;
 }
 
 void CupsServer::removeQueues(const std::vector<std::string>& names) {

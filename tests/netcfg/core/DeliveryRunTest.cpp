@@ -315,7 +315,8 @@ TEST(FailedDelivery, AJobThePrinterCancelsOnTheTemporaryQueueFails) {
 
 // Only a job the scheduler reports completed is delivered. A scheduler
 // without job history forgets a job as it ends: the run learns the end from
-// the watch of the temporary queue.
+// the watch of the temporary queue, and without the watch or its events the
+// end is untold.
 TEST(DeliveryWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedIsDelivered) {
     struct Case {
         const char* name;
@@ -326,12 +327,19 @@ TEST(DeliveryWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedIsDelivered)
     forgetful.keepJobHistory = false;
     // A job still known is asked about, and the answer is an error.
     refusing.locked = {"Get-Job-Attributes"};
+    CupsServer::Options noWatch = forgetful, noRoomForWatch = forgetful, noEvents = forgetful;
+    noWatch.locked = {"Create-Printer-Subscriptions"};
+    noRoomForWatch.subscriptionsTaken = true;
+    noEvents.locked = {"Get-Notifications"};
     const std::pair<CupsServer::Options, std::vector<Case>> schedulers[] = {
         {forgetful,
          {{"the backend cancels the job", "exit 5", false},
           {"the backend fails under abort-job", "exit 1", false},
           {"the backend prints", "exit 0", true}}},
         {refusing, {{"the job's state is refused", "exit 0", false}}},
+        {noWatch, {{"the watch asks for a password", "exit 0", false}}},
+        {noRoomForWatch, {{"another client holds every subscription", "exit 0", false}}},
+        {noEvents, {{"the events ask for a password", "exit 0", false}}},
     };
     for (const auto& [scheduler, cases] : schedulers) {
         testsupport::SchedulerOptions options(scheduler);

@@ -216,13 +216,14 @@ TEST_F(SendEndToEnd, AJobThatCupsAbortedHasNotMoved) {
 
 // Only a job the scheduler reports completed has moved. A scheduler without
 // job history forgets a job as it ends: the check learns the end from the
-// watch of the queue.
+// watch of the queue, and without the watch or its events the end is untold.
 struct WithoutHistory {
     const char* name;
     const char* backendEnd;  // the backend's last line, after it took the job
     const char* policy;
     bool keepJobHistory;
-    bool stateRefused;  // Get-Job-Attributes fails for a job still known
+    const char* locked;  // an operation that asks for a password; null: none
+    bool subscriptionsTaken;
     bool moves;
 };
 
@@ -232,7 +233,8 @@ TEST_P(SendWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedHasMoved) {
     const WithoutHistory& c = GetParam();
     testsupport::CupsServer::Options scheduler;
     scheduler.keepJobHistory = c.keepJobHistory;
-    if (c.stateRefused) scheduler.locked = {"Get-Job-Attributes"};
+    if (c.locked) scheduler.locked = {c.locked};
+    scheduler.subscriptionsTaken = c.subscriptionsTaken;
     testsupport::SchedulerOptions options(scheduler);
     testScheduler().setBackend(
         "label", std::string("#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat > /dev/null\n") + c.backendEnd + "\n");
@@ -250,10 +252,13 @@ TEST_P(SendWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedHasMoved) {
 }
 
 const WithoutHistory WithoutHistoryRows[] = {
-    {"BackendCancels", "exit 5", "", false, false, false},
-    {"BackendFailsUnderAbortJob", "exit 1", "abort-job", false, false, false},
-    {"BackendPrints", "exit 0", "", false, false, true},
-    {"StateRefused", "exit 0", "", true, true, false},
+    {"BackendCancels", "exit 5", "", false, nullptr, false, false},
+    {"BackendFailsUnderAbortJob", "exit 1", "abort-job", false, nullptr, false, false},
+    {"BackendPrints", "exit 0", "", false, nullptr, false, true},
+    {"StateRefused", "exit 0", "", true, "Get-Job-Attributes", false, false},
+    {"WatchAsksForAPassword", "exit 0", "", false, "Create-Printer-Subscriptions", false, false},
+    {"SubscriptionsTaken", "exit 0", "", false, nullptr, true, false},
+    {"EventsAskForAPassword", "exit 0", "", false, "Get-Notifications", false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, SendWithoutJobHistory, ::testing::ValuesIn(WithoutHistoryRows),
