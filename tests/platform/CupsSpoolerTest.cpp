@@ -303,6 +303,8 @@ TEST_P(CupsWatchLease, AWatchIsOneLeasedSubscriptionKeptUntilItEnds) {
         const auto subscriptions = testScheduler().subscriptions("Watched");
         ASSERT_EQ(subscriptions.size(), 1u);
         EXPECT_GT(subscriptions[0].leaseSeconds, 0);
+        // Its end is read after the wait, as the wizards read it.
+        const int job = printed();
         if (maxLease) {
             // The scheduler ends a subscription on its own clock: the
             // program's clock runs in real time through more than the lease
@@ -313,7 +315,7 @@ TEST_P(CupsWatchLease, AWatchIsOneLeasedSubscriptionKeptUntilItEnds) {
             while (w.clock.elapsed() - start < static_cast<std::uint64_t>(maxLease) * 1000 + 2000) w.app.doEvents();
             EXPECT_EQ(testScheduler().subscriptions("Watched").size(), 1u);
         }
-        EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(printed())), JobOutcome::Completed) << w.log();
+        EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(job)), JobOutcome::Completed) << w.log();
     }
     EXPECT_TRUE(testScheduler().subscriptions("Watched").empty());
 }
