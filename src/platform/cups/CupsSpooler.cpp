@@ -757,10 +757,6 @@ JobOutcome outcomeOf(int jobState) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The lease an answer grants, where it says.
 std::optional<int> leaseIn(ipp_t* response) {
     ipp_attribute_t* a = ippFindAttribute(response, "notify-lease-duration", IPP_TAG_INTEGER);
