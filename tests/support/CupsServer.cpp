@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace testsupport {
 
@@ -476,13 +477,17 @@ void CupsServer::takeSubscription() {
 
 void CupsServer::giveBackSubscription() {
     if (!taken_ || pid_ <= 0) return;
-    Admin a(host_, port_);
-    ipp_t* req = ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "another");
-    ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", taken_);
-    a.run(req, "/");
-    taken_ = 0;
+    const int id = std::exchange(taken_, 0);
+    // One left behind only counts against a limit that is gone with it.
+    try {
+        Admin a(host_, port_);
+        ipp_t* req = ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "another");
+        ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", id);
+        a.run(req, "/");
+    } catch (const std::exception&) {
+    }
 }
 
 void CupsServer::removeQueues(const std::vector<std::string>& names) {
