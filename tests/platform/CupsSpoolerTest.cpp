@@ -440,6 +440,7 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
         std::mutex mutex;
         std::condition_variable opened;
         bool open = false;
+        bool timedOut = false;
         int asked = 0;
     };
     auto gate = std::make_shared<Gate>();
@@ -447,7 +448,9 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     platform::CupsSpooler slow(limit, [gate](const std::string& host, int port) {
         std::unique_lock lock(gate->mutex);
         ++gate->asked;
-        gate->opened.wait(lock, [&] { return gate->open; });
+        // Opened once the call has given up; a call that waits for the look-up
+        // never gives up, and the look-up ends by itself after 10 s.
+        gate->timedOut = !gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });
         return httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
     });
     std::uint32_t error = 0;
@@ -455,6 +458,10 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     EXPECT_EQ(slow.open("Office", platform::Access::Use, error), 0);
     EXPECT_EQ(error, SpoolError::NoAnswer);
     EXPECT_LE(SteadyClock::now() - start, limit + Overrun);
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_FALSE(gate->timedOut) << "the call waited for the whole look-up";
+    }
     {
         std::lock_guard lock(gate->mutex);
         gate->open = true;
