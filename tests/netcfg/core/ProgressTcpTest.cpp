@@ -91,6 +91,8 @@ TEST(ProgressTcp, OnlyAJobThePrinterAcknowledgedIsASuccess) {
         w.q.FinishDialogForm().show();
         w.q.FinishDialogForm().hide();
         w.q.ProgressDlgForm().show();
+        // At most 30 s on the clock, which runs in real time while the send is unanswered.
+        w.pump.setStallLimit(30'000);
         w.pump.run();
         EXPECT_EQ(w.q.SetupSent, success);
         EXPECT_EQ(w.q.FinishDialogForm.loaded() && w.q.FinishDialogForm().isVisible(), !success);
