@@ -288,16 +288,18 @@ TEST_F(CupsSpoolTest, AServerThatFailsToAnswerIsAskedOncePerAction) {
         const char* name;
         bool drops;           // drops each connection, else never answers
         std::uint32_t error;  // how its calls fail
+        milliseconds limit;
     };
-    for (const Case& c : {Case{"silent", false, SpoolError::NoAnswer},
-                          Case{"drops the connection", true, SpoolError::ServerUnavailable}}) {
+    // A dropping server answers at once: its limit has only to hold on a busy machine.
+    for (const Case& c : {Case{"silent", false, SpoolError::NoAnswer, milliseconds(200)},
+                          Case{"drops the connection", true, SpoolError::ServerUnavailable, milliseconds(2000)}}) {
         SCOPED_TRACE(c.name);
         testsupport::SilentServer silent;
         testsupport::DroppingServer dropping;
         // libcups may try a dropped connection more than once within a call.
         auto connections = [&] { return c.drops ? dropping.connections() : silent.connections(); };
         testsupport::UseServer use(c.drops ? dropping.endpoint() : silent.endpoint());
-        platform::CupsSpooler impatient(milliseconds(200));
+        platform::CupsSpooler impatient(c.limit);
         LongCalls busy;
 
         EXPECT_EQ(impatient.jobOutcome("Office", 7), JobOutcome::NoAnswer);
