@@ -48,7 +48,8 @@ void BuildNicSettings(QuillonModule& m);
 bool SettingsDiffer(const QuillonModule& m);
 
 // Writes the records of CurrentSettings back into the pages' controls, as a
-// user would change them; values that have no place on a page are skipped.
+// user would change them; values that have no place on a page, and texts
+// their box would not take from a user, are skipped.
 void ApplySettings(QuillonModule& m);
 
 // Whether every value the records would write into a control is one the
