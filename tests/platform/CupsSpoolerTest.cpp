@@ -353,16 +353,18 @@ TEST_F(CupsSpoolTest, AServerThatFailsToAnswerIsAskedOncePerAction) {
         const char* name;
         bool drops;           // drops each connection, else never answers
         std::uint32_t error;  // how its calls fail
+        milliseconds limit;
     };
-    for (const Case& c : {Case{"silent", false, SpoolError::NoAnswer},
-                          Case{"drops the connection", true, SpoolError::ServerUnavailable}}) {
+    // A dropping server answers at once: its limit has only to hold on a busy machine.
+    for (const Case& c : {Case{"silent", false, SpoolError::NoAnswer, milliseconds(200)},
+                          Case{"drops the connection", true, SpoolError::ServerUnavailable, milliseconds(2000)}}) {
         SCOPED_TRACE(c.name);
         testsupport::SilentServer silent;
         testsupport::DroppingServer dropping;
         // libcups may try a dropped connection more than once within a call.
         auto connections = [&] { return c.drops ? dropping.connections() : silent.connections(); };
         testsupport::UseServer use(c.drops ? dropping.endpoint() : silent.endpoint());
-        platform::CupsSpooler impatient(milliseconds(200));
+        platform::CupsSpooler impatient(c.limit);
         LongCalls busy;
 
         EXPECT_EQ(impatient.jobOutcome("Office", 7), JobOutcome::NoAnswer);
@@ -505,6 +507,7 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
         std::mutex mutex;
         std::condition_variable opened;
         bool open = false;
+        bool timedOut = false;
         int asked = 0;
     };
     auto gate = std::make_shared<Gate>();
@@ -512,7 +515,9 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     platform::CupsSpooler slow(limit, [gate](const std::string& host, int port) {
         std::unique_lock lock(gate->mutex);
         ++gate->asked;
-        gate->opened.wait(lock, [&] { return gate->open; });
+        // Opened once the call has given up; a call that waits for the look-up
+        // never gives up, and the look-up ends by itself after 10 s.
+        gate->timedOut = !gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });
         return httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
     });
     std::uint32_t error = 0;
@@ -520,6 +525,10 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     EXPECT_EQ(slow.open("Office", platform::Access::Use, error), 0);
     EXPECT_EQ(error, SpoolError::NoAnswer);
     EXPECT_LE(SteadyClock::now() - start, limit + Overrun);
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_FALSE(gate->timedOut) << "the call waited for the whole look-up";
+    }
     {
         std::lock_guard lock(gate->mutex);
         gate->open = true;

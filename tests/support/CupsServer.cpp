@@ -500,28 +500,34 @@ void CupsServer::removeQueues(const std::vector<std::string>& names) {
     }
 }
 
-bool CupsServer::waitForJobState(int jobId, int state, std::chrono::milliseconds timeout) {
+::testing::AssertionResult CupsServer::waitForJobState(int jobId, int state, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         Admin a(host_, port_);
         ipp_t* req = a.jobRequest(IPP_OP_GET_JOB_ATTRIBUTES, jobId);
         Ipp resp = a.run(req, "/");
         ipp_attribute_t* s = ippFindAttribute(resp.get(), "job-state", IPP_TAG_ENUM);
-        if (s && ippGetInteger(s, 0) >= state) return true;
-        if (msUntil(deadline) == 0) return false;
+        const int now = s ? ippGetInteger(s, 0) : 0;
+        if (now >= state) return ::testing::AssertionSuccess();
+        if (msUntil(deadline) == 0)
+            return ::testing::AssertionFailure() << "job " << jobId << " was in state " << now << ", not " << state
+                                                 << ", after " << timeout.count() << " ms";
         waitMs(deadline, 20);
     }
 }
 
-bool CupsServer::waitForIdle(const std::string& queue, std::chrono::milliseconds timeout) {
+::testing::AssertionResult CupsServer::waitForIdle(const std::string& queue, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         Admin a(host_, port_);
         ipp_t* req = a.request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
         Ipp resp = a.run(req, "/");
         ipp_attribute_t* s = ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM);
-        if (s && ippGetInteger(s, 0) == IPP_PSTATE_IDLE && jobs(queue).empty()) return true;
-        if (msUntil(deadline) == 0) return false;
+        const std::size_t left = jobs(queue).size();
+        if (s && ippGetInteger(s, 0) == IPP_PSTATE_IDLE && left == 0) return ::testing::AssertionSuccess();
+        if (msUntil(deadline) == 0)
+            return ::testing::AssertionFailure() << "queue " << queue << " was not idle after " << timeout.count()
+                                                 << " ms (" << left << " jobs left)";
         waitMs(deadline, 20);
     }
 }

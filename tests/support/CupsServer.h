@@ -106,8 +106,11 @@ public:
     // on past any failure.
     void removeQueues(const std::vector<std::string>& names);
     // True once the job has reached the given IPP state or a later one.
-    bool waitForJobState(int jobId, int state, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    bool waitForIdle(const std::string& queue, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Say what they waited for when it did not come.
+    ::testing::AssertionResult waitForJobState(int jobId, int state,
+                                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    ::testing::AssertionResult waitForIdle(const std::string& queue,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Whether a job of any queue is pending or processing: the scheduler
     // still has something to do (a stopped one has nothing). The jobs of
     // `stuckQueues` do not count: their device takes nothing, whatever the

@@ -18,8 +18,6 @@
 #include "netcfg/pages/QuestionDlg.h"
 #include "netcfg/pages/WirelessDlg.h"
 #include "netcfg/pages/WirelessQuestionDlg.h"
-#include "platform/LongCall.h"
-#include "platform/cups/CupsSpooler.h"
 #include "platform/posix/PosixProcess.h"
 #include "platform/posix/PosixSockets.h"
 #include "support/CupsServer.h"
@@ -27,6 +25,7 @@
 #include "support/PrinterSim.h"
 #include "support/ServerTime.h"
 #include "support/TempDir.h"
+#include "support/TrackedCups.h"
 #include "ui/Clocks.h"
 #include "ui/Scripted.h"
 #include "ui/VirtualPump.h"
@@ -55,24 +54,23 @@ struct Wizard {
     ui::Application app{messages, files, clock};
     static constexpr std::uint32_t StepMs = 10;
     ui::VirtualPump pump{app, clock, StepMs};
+    // cupsd, its backends, the programs the wizard starts and the connection
+    // to the simulator work in real time; the program's waits run on the
+    // virtual clock, no faster than real time while one of them may act.
+    testsupport::ServerTime serverTime{clock};
     testsupport::TempDir folder, work, root;
     testsupport::CurrentDirectory inWork{work.path()};
     platform::PosixProcessLauncher processes{folder.str()};
-    testsupport::TrackedLauncher launcher{processes};
-    platform::CupsSpooler spooler;
-    platform::PosixSockets sockets;
+    testsupport::TrackedLauncher launcher{processes, serverTime};
+    testsupport::TrackedCups spooler;
+    platform::PosixSockets posixSockets;
+    testsupport::TrackedSockets sockets{posixSockets, serverTime};
     platform::Platform os{.processLauncher = &launcher, .spoolerBackend = &spooler, .socketFactory = &sockets};
     netcfg::QuillonModule q{app, os, folder.str()};
-    // cupsd, its backends, the programs the wizard starts and the connection
-    // to the simulator work in real time; the program's waits run on the
-    // virtual clock, no faster than real time while one of them has work.
-    testsupport::ServerTime serverTime{clock, [this] { return busy(); }};
 
     // `limit`: the time one call to the print server may take.
-    explicit Wizard(std::chrono::milliseconds limit = platform::CupsSpooler::DefaultTimeLimit) : spooler(limit) {
-        // A program started or a call to the print server may set a server to work.
-        launcher.onStart = [this] { serverTime.recheck(); };
-        platform::setLongCallHook({{}, [this] { serverTime.recheck(); }});
+    explicit Wizard(std::chrono::milliseconds limit = platform::CupsSpooler::DefaultTimeLimit)
+        : spooler(serverTime, limit) {
         // The program folder holds the programs the wizard starts.
         for (const char* name : {"tevask", "rundll32", "quenmora"})
             fs::create_symlink(Bin / name, folder.path() / name);
@@ -82,19 +80,6 @@ struct Wizard {
         ::setenv("QUENMORA_ROOT", root.str().c_str(), 1);
         for (const char* scheme : {"usb", "parallel", "serial"})
             testScheduler().setBackend(scheme, CupsServer::listingBackend({}));
-        serverTime.onEveryMove();
-    }
-    ~Wizard() { platform::setLongCallHook({}); }
-
-    bool busy() {
-        if (launcher.running()) return true;
-        if (const auto* page = q.ProgressDlgForm.loaded(); page && page->pwSocket) {
-            const auto sending = page->pwSocket->sendStatus();
-            if (page->pwSocket->state() == platform::SocketState::Connecting ||
-                sending == platform::SendStatus::Sending || sending == platform::SendStatus::Written)
-                return true;
-        }
-        return testScheduler().hasWork();
     }
 
     // From the port page through the settings pages to the finish page.

@@ -8,14 +8,12 @@
 // simulator and the agent are separate processes working in real time: the
 // clock runs no faster than real time while the scheduler still has a job
 // that can move, or a request to the agent waits for its answer, and leaps
-// once they are idle.
+// once they are idle (ServerTime).
 
 #include <gtest/gtest.h>
 
 #include "foundation/KAEIntro.h"
-#include "platform/LongCall.h"
 #include "platform/RegistryViews.h"
-#include "platform/cups/CupsSpooler.h"
 #include "platform/posix/PosixSockets.h"
 #include "printercfg/core/FinishDialog.h"
 #include "printercfg/core/LoadDlg.h"
@@ -32,6 +30,7 @@
 #include "support/ServerTime.h"
 #include "support/SnmpServer.h"
 #include "support/TempDir.h"
+#include "support/TrackedCups.h"
 
 using testsupport::testScheduler;
 using Strings = std::vector<std::string>;
@@ -67,33 +66,21 @@ const std::string Dummy = setupBlock({});
 
 struct SendEndToEnd : ::testing::Test {
     testsupport::MarrowbyWorld w;
-    platform::CupsSpooler cups;
+    testsupport::ServerTime serverTime{w.clock};
+    testsupport::TrackedCups cups{serverTime};
     platform::RegistryViews views{w.store, cups, w.programFolder};
-    platform::PosixSockets sockets;
+    platform::PosixSockets posixSockets;
+    testsupport::TrackedSockets sockets{posixSockets, serverTime};
     testsupport::TempDir files;
     std::vector<std::string> added;
     std::string statusText;
-    // Queues whose device takes nothing: their jobs never move.
-    std::vector<std::string> stuck;
-    testsupport::ServerTime serverTime{w.clock, [this] { return busy(); }};
 
     void SetUp() override {
         w.os.spoolerBackend = &cups;
         w.os.registryBackend = &views;
         w.os.socketFactory = &sockets;
-        serverTime.onEveryMove();
-        // A call to the print server may set it to work.
-        platform::setLongCallHook({{}, [this] { serverTime.recheck(); }});
     }
-    void TearDown() override {
-        platform::setLongCallHook({});
-        testScheduler().removeQueues(added);
-    }
-    bool busy() {
-        const auto* page = w.m.ProgressDlgForm.loaded();
-        if (page && page->pwSocket && !page->replyReceived()) return true;
-        return testScheduler().hasWork(stuck);
-    }
+    void TearDown() override { testScheduler().removeQueues(added); }
     void addQueue(const std::string& name, const std::string& uri, const std::string& policy) {
         const std::string file = files.file(name + ".ppd");
         testsupport::writeFile(file, ppd("Tessivarn 7391-Q25 006"));
@@ -151,6 +138,7 @@ const std::string SettingsJob =
 
 TEST_F(SendEndToEnd, JobsReachThePrinterAndTheRunEndsConfigured) {
     testsupport::PrinterSim sim;
+    sim.answerOn(sockets);
     snmpPort = sim.udpPort();
     addQueue("Label-Moves", testsupport::socketUri(sim.address(), sim.tcpPort()), "");
     // The success box, then no settings file on the way out.
@@ -176,10 +164,11 @@ TEST_F(SendEndToEnd, AStuckJobStaysAtTheHeadAndTheFrontPanelIsRead) {
     agentOptions.line1 = "PAPER OUT";
     agentOptions.line2 = "LOAD MEDIA";
     testsupport::SnmpServer agent(agentOptions);
+    agent.answerOn(sockets);
     snmpPort = agent.port();
     // CUPS keeps retrying the job at the head while the device refuses it.
     addQueue("Label-Stuck", testsupport::socketUri(device.address(), device.port()), "retry-current-job");
-    stuck = {"Label-Stuck"};
+    cups.stuck = {"Label-Stuck"};
     walkToTheSend("Label-Stuck");
     EXPECT_EQ(splitCrLf(statusText),
               (Strings{"Initializing ....", "Sending configuration update request to printer.",
