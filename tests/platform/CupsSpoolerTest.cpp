@@ -309,8 +309,8 @@ TEST_P(CupsWatchLease, AWatchIsOneLeasedSubscriptionKeptUntilItEnds) {
             // The scheduler ends a subscription on its own clock: the
             // program's clock runs in real time through more than the lease
             // (a real wait of 7 s).
-            testsupport::ServerTime serverTime{w.clock, [] { return true; }};
-            serverTime.onEveryMove();
+            testsupport::ServerTime serverTime{w.clock};
+            serverTime.watch([] { return true; });
             const std::uint64_t start = w.clock.elapsed();
             while (w.clock.elapsed() - start < static_cast<std::uint64_t>(maxLease) * 1000 + 2000) w.app.doEvents();
             EXPECT_EQ(testScheduler().subscriptions("Watched").size(), 1u);
