@@ -31,6 +31,10 @@ SpoolResult Spooler::watchJobs(const std::string&) { return SpoolResult::failed(
 
 void Spooler::unwatchJobs(const std::string&) {}
 
+std::chrono::seconds Spooler::watchLease(const std::string&) const { return std::chrono::seconds(0); }
+
+SpoolResult Spooler::renewWatch(const std::string&) { return SpoolResult::failed(SpoolError::NotSupported); }
+
 std::chrono::milliseconds Spooler::timeLimit() const { return std::chrono::seconds(10); }
 
 std::chrono::milliseconds Spooler::timeLeft() const {

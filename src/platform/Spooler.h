@@ -128,7 +128,7 @@ struct QueueSpec {
 
 // What became of a job the spooler took.
 enum class JobOutcome {
-    Unknown,    // the spooler no longer knows the job, and does not watch its queue
+    Unknown,    // the spooler no longer knows the job, and does not watch its queue: its end is untold
     Pending,    // still in the queue
     Completed,  // handed to the printer
     Canceled,   // deleted before it was done
@@ -198,6 +198,11 @@ public:
     // is sent; a spooler that keeps no record of ended jobs refuses.
     virtual SpoolResult watchJobs(const std::string& queue);
     virtual void unwatchJobs(const std::string& queue);
+    // How long the spooler keeps the watch of a queue unless it is renewed;
+    // zero when it keeps it until unwatched, or watches nothing.
+    virtual std::chrono::seconds watchLease(const std::string& queue) const;
+    // Renews the watch of a queue for another lease.
+    virtual SpoolResult renewWatch(const std::string& queue);
     // What became of a job of the named queue, finished ones included; the
     // end of a job the spooler no longer knows as the watch of its queue saw it.
     virtual JobOutcome jobOutcome(const std::string& queue, std::uint32_t jobId);

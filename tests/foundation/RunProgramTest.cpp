@@ -16,6 +16,7 @@
 #include "platform/ServerDeadline.h"
 #include "platform/memory/MemorySpooler.h"
 #include "platform/posix/PosixProcess.h"
+#include "support/ServerTime.h"
 
 using namespace foundationtest;
 using testsupport::readFile;
@@ -158,12 +159,16 @@ TEST(RunServerProgram, GetsWhatIsLeftOfTheActionsTimeAsItsDeadline) {
     EXPECT_GT(left, 5000);
 }
 
-// Real processes through the POSIX launcher.
+// Real processes through the POSIX launcher. The waits run on the virtual
+// clock, in real time while a program runs; each waits at most 10 s.
 struct RealProcesses : ::testing::Test {
     World w;
+    testsupport::ServerTime serverTime{w.clock};
     testsupport::TempDir bin;
     platform::PosixProcessLauncher launcher{bin.str()};
-    foundation::RunProgram run{w.app, launcher};
+    testsupport::TrackedLauncher tracked{launcher, serverTime};
+    foundation::RunProgram run{w.app, tracked};
+    static constexpr std::int32_t WaitMs = 10'000;
 
     void script(const std::string& name, const std::string& body) {
         std::string path = bin.file(name);
@@ -177,7 +182,7 @@ TEST_F(RealProcesses, RunsAProgramFromTheProgramFolderToItsEnd) {
     const std::string out = bin.file("out.txt");
     ::setenv("OUT", out.c_str(), 1);
     std::string error;
-    EXPECT_TRUE(run.RunAndWait("writer one \"two words\" three", error, 2'000'000'000));
+    EXPECT_TRUE(run.RunAndWait("writer one \"two words\" three", error, WaitMs));
     EXPECT_EQ(readFile(out), "one|two words|three|");
 }
 
@@ -186,7 +191,7 @@ TEST_F(RealProcesses, ASetupMediumNameFindsTheStandInWithoutExe) {
     const std::string out = bin.file("found.txt");
     ::setenv("OUT", out.c_str(), 1);
     std::string error;
-    EXPECT_TRUE(run.RunAndWait("quenmora.exe", error, 2'000'000'000));
+    EXPECT_TRUE(run.RunAndWait("quenmora.exe", error, WaitMs));
     EXPECT_EQ(readFile(out), "found\n");
     EXPECT_EQ(platform::findProgram("QUENMORA.EXE", bin.str()), "");   // names keep their case
     EXPECT_EQ(platform::findProgram("sh", bin.str()).empty(), false);  // PATH
@@ -205,7 +210,7 @@ TEST_F(RealProcesses, AProgramGetsTheVariablesItIsStartedWith) {
 
 TEST_F(RealProcesses, MissingProgramIsNotStarted) {
     std::string error;
-    EXPECT_FALSE(run.RunAndWait("no-such-program-here.exe", error, 2'000'000'000));
+    EXPECT_FALSE(run.RunAndWait("no-such-program-here.exe", error, WaitMs));
     EXPECT_EQ(launcher.start("no-such-program-here", false), 0);
 }
 
@@ -235,10 +240,11 @@ TEST_F(RealProcesses, DetachedStartsAreReapedWhenTheyEnd) {
         const pid_t child = std::stoi(readFile(fifo + ".pid"));
         if (startMeanwhile) {
             // Another start while the detached child still runs.
-            platform::ProcessHandle h = launcher.start("quick", false);
+            platform::ProcessHandle h = tracked.start("quick", false);
             ASSERT_NE(h, 0);
-            while (run.IsProcessRunning(h)) {
-            }
+            const std::uint32_t start = w.clock.milliseconds();
+            while (run.IsProcessRunning(h) && w.clock.milliseconds() - start < WaitMs) w.clock.sleep(10);
+            EXPECT_EQ(h, 0) << "the quick program still ran after 10 s";
         }
         ::close(release);
         EXPECT_TRUE(reapedWithin(child, std::chrono::seconds(10))) << "still a child of ours: " << child;

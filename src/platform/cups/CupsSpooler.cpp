@@ -769,6 +769,13 @@ JobOutcome outcomeOf(int jobState) {
     }
 }
 
+// The lease an answer grants, where it says.
+std::optional<int> leaseIn(ipp_t* response) {
+    ipp_attribute_t* a = ippFindAttribute(response, "notify-lease-duration", IPP_TAG_INTEGER);
+    if (!a) return std::nullopt;
+    return ippGetInteger(a, 0);
+}
+
 }  // namespace
 
 SpoolResult CupsSpooler::watchJobs(const std::string& queue) {
@@ -789,8 +796,23 @@ SpoolResult CupsSpooler::watchJobs(const std::string& queue) {
     if (!response) return SpoolResult::failed(error);
     ipp_attribute_t* id = ippFindAttribute(response.get(), "notify-subscription-id", IPP_TAG_INTEGER);
     if (!id) return SpoolResult::failed(SpoolError::NotSupported);
+    const int subscription = ippGetInteger(id, 0);
+    // The server may grant a shorter lease than asked, and need not say so
+    // in its answer: then it is asked.
+    std::optional<int> lease = leaseIn(response.get());
+    if (!lease) {
+        ipp_t* ask = request(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES, queue);
+        ippAddInteger(ask, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+        requestAttributes(ask, {"notify-lease-duration"});
+        if (Ipp attributes = call.send(ask, error)) lease = leaseIn(attributes.get());
+        if (!lease) {
+            if (!serverSilent(error)) cancelSubscription(call, queue, subscription);
+            return SpoolResult::failed(error ? error : SpoolError::NotSupported);
+        }
+    }
     Watch& w = watches_[queue];
-    w.subscription = ippGetInteger(id, 0);
+    w.subscription = subscription;
+    w.lease = std::chrono::seconds(std::max(0, *lease));
     w.watchers = 1;
     return SpoolResult::success();
 }
@@ -803,6 +825,31 @@ void CupsSpooler::unwatchJobs(const std::string& queue) {
     // A server that does not answer ends it when its lease runs out.
     Call call(*this);
     if (call.refused()) return;
+    cancelSubscription(call, queue, subscription);
+}
+
+std::chrono::seconds CupsSpooler::watchLease(const std::string& queue) const {
+    auto w = watches_.find(queue);
+    return w == watches_.end() ? std::chrono::seconds(0) : w->second.lease;
+}
+
+SpoolResult CupsSpooler::renewWatch(const std::string& queue) {
+    auto w = watches_.find(queue);
+    if (w == watches_.end()) return SpoolResult::failed(SpoolError::InvalidParameter);
+    Call call(*this);
+    if (std::uint32_t refused = call.refused()) return SpoolResult::failed(refused);
+    ipp_t* req = request(IPP_OP_RENEW_SUBSCRIPTION, queue);
+    ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", w->second.subscription);
+    ippAddInteger(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", WatchLeaseSeconds);
+    std::uint32_t error = 0;
+    Ipp response = call.send(req, error);
+    if (!response) return SpoolResult::failed(error);
+    if (const std::optional<int> lease = leaseIn(response.get()))
+        w->second.lease = std::chrono::seconds(std::max(0, *lease));
+    return SpoolResult::success();
+}
+
+void CupsSpooler::cancelSubscription(Call& call, const std::string& queue, int subscription) {
     ipp_t* req = request(IPP_OP_CANCEL_SUBSCRIPTION, queue);
     ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
     std::uint32_t error = 0;

@@ -21,7 +21,8 @@ namespace platform {
 class CupsSpooler : public Spooler {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeLimit{10000};
-    // How long the server keeps a watch of a queue's jobs that is not ended.
+    // How long the server is asked to keep a watch of a queue's jobs that is
+    // neither renewed nor ended.
     static constexpr int WatchLeaseSeconds = 300;
 
     // Finds the addresses of a print server (with the port in each), as
@@ -59,8 +60,12 @@ public:
     DeviceList localDevices() override;
     // A subscription to the queue's job-completed and job-state-changed
     // events, pulled with Get-Notifications once a job is no longer found.
+    // The lease is the one the server grants (Get-Subscription-Attributes
+    // where its answer does not say); renewed with Renew-Subscription.
     SpoolResult watchJobs(const std::string& queue) override;
     void unwatchJobs(const std::string& queue) override;
+    std::chrono::seconds watchLease(const std::string& queue) const override;
+    SpoolResult renewWatch(const std::string& queue) override;
     // Get-Job-Attributes: the job's state; "not found" alone says that the
     // server no longer knows the job.
     JobOutcome jobOutcome(const std::string& queue, std::uint32_t jobId) override;
@@ -90,10 +95,12 @@ private:
     class Call;
     class Watchdog;
     struct Lookup;
-    // A queue whose job events are kept: the subscription, the next event
-    // to read, and the end state of each job an event told of.
+    // A queue whose job events are kept: the subscription and the lease the
+    // server granted it, the next event to read, and the end state of each
+    // job an event told of.
     struct Watch {
         int subscription = 0;
+        std::chrono::seconds lease{0};
         int watchers = 0;
         int nextEvent = 1;
         std::map<std::uint32_t, int> ends;
@@ -103,6 +110,7 @@ private:
     SpoolResult jobsOf(Open& o, Call& call, std::vector<JobRecord>& jobs);
     void finishOpenDocument(Open& o, Call& call);
     void cancelJob(Call& call, const std::string& queue, int jobId);
+    void cancelSubscription(Call& call, const std::string& queue, int subscription);
     // Reads the watch's new events; false with `error` when that fails.
     bool readEvents(Call& call, const std::string& queue, Watch& watch, std::uint32_t& error);
 

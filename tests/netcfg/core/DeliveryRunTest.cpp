@@ -18,7 +18,6 @@
 #include "netcfg/pages/QuestionDlg.h"
 #include "netcfg/pages/WirelessDlg.h"
 #include "netcfg/pages/WirelessQuestionDlg.h"
-#include "platform/LongCall.h"
 #include "platform/ServerDeadline.h"
 #include "platform/cups/CupsSpooler.h"
 #include "platform/posix/PosixProcess.h"
@@ -28,6 +27,7 @@
 #include "support/PrinterSim.h"
 #include "support/ServerTime.h"
 #include "support/TempDir.h"
+#include "support/TrackedCups.h"
 #include "ui/Clocks.h"
 #include "ui/Scripted.h"
 #include "ui/VirtualPump.h"
@@ -66,24 +66,23 @@ struct Wizard {
     ui::Application app{messages, files, clock};
     static constexpr std::uint32_t StepMs = 10;
     ui::VirtualPump pump{app, clock, StepMs};
+    // cupsd, its backends, the programs the wizard starts and the connection
+    // to the simulator work in real time; the program's waits run on the
+    // virtual clock, no faster than real time while one of them may act.
+    testsupport::ServerTime serverTime{clock};
     testsupport::TempDir folder, work, root;
     testsupport::CurrentDirectory inWork{work.path()};
     Launcher processes{folder.str()};
-    testsupport::TrackedLauncher launcher{processes};
-    platform::CupsSpooler spooler;
-    platform::PosixSockets sockets;
+    testsupport::TrackedLauncher launcher{processes, serverTime};
+    testsupport::TrackedCups spooler;
+    platform::PosixSockets posixSockets;
+    testsupport::TrackedSockets sockets{posixSockets, serverTime};
     platform::Platform os{.processLauncher = &launcher, .spoolerBackend = &spooler, .socketFactory = &sockets};
     netcfg::QuillonModule q{app, os, folder.str()};
-    // cupsd, its backends, the programs the wizard starts and the connection
-    // to the simulator work in real time; the program's waits run on the
-    // virtual clock, no faster than real time while one of them has work.
-    testsupport::ServerTime serverTime{clock, [this] { return busy(); }};
 
     // `limit`: the time one call to the print server may take.
-    explicit Wizard(std::chrono::milliseconds limit = platform::CupsSpooler::DefaultTimeLimit) : spooler(limit) {
-        // A program started or a call to the print server may set a server to work.
-        launcher.onStart = [this] { serverTime.recheck(); };
-        platform::setLongCallHook({{}, [this] { serverTime.recheck(); }});
+    explicit Wizard(std::chrono::milliseconds limit = platform::CupsSpooler::DefaultTimeLimit)
+        : spooler(serverTime, limit) {
         // The program folder holds the programs the wizard starts.
         for (const char* name : {"tevask", "rundll32", "quenmora"})
             fs::create_symlink(Bin / name, folder.path() / name);
@@ -93,19 +92,6 @@ struct Wizard {
         ::setenv("QUENMORA_ROOT", root.str().c_str(), 1);
         for (const char* scheme : {"usb", "parallel", "serial"})
             testScheduler().setBackend(scheme, CupsServer::listingBackend({}));
-        serverTime.onEveryMove();
-    }
-    ~Wizard() { platform::setLongCallHook({}); }
-
-    bool busy() {
-        if (launcher.running()) return true;
-        if (const auto* page = q.ProgressDlgForm.loaded(); page && page->pwSocket) {
-            const auto sending = page->pwSocket->sendStatus();
-            if (page->pwSocket->state() == platform::SocketState::Connecting ||
-                sending == platform::SendStatus::Sending || sending == platform::SendStatus::Written)
-                return true;
-        }
-        return testScheduler().hasWork();
     }
 
     // From the port page through the settings pages to the finish page.
@@ -329,7 +315,8 @@ TEST(FailedDelivery, AJobThePrinterCancelsOnTheTemporaryQueueFails) {
 
 // Only a job the scheduler reports completed is delivered. A scheduler
 // without job history forgets a job as it ends: the run learns the end from
-// the watch of the temporary queue.
+// the watch of the temporary queue, and without the watch or its events the
+// end is untold.
 TEST(DeliveryWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedIsDelivered) {
     struct Case {
         const char* name;
@@ -340,12 +327,19 @@ TEST(DeliveryWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedIsDelivered)
     forgetful.keepJobHistory = false;
     // A job still known is asked about, and the answer is an error.
     refusing.locked = {"Get-Job-Attributes"};
+    CupsServer::Options noWatch = forgetful, noRoomForWatch = forgetful, noEvents = forgetful;
+    noWatch.locked = {"Create-Printer-Subscriptions"};
+    noRoomForWatch.subscriptionsTaken = true;
+    noEvents.locked = {"Get-Notifications"};
     const std::pair<CupsServer::Options, std::vector<Case>> schedulers[] = {
         {forgetful,
          {{"the backend cancels the job", "exit 5", false},
           {"the backend fails under abort-job", "exit 1", false},
           {"the backend prints", "exit 0", true}}},
         {refusing, {{"the job's state is refused", "exit 0", false}}},
+        {noWatch, {{"the watch asks for a password", "exit 0", false}}},
+        {noRoomForWatch, {{"another client holds every subscription", "exit 0", false}}},
+        {noEvents, {{"the events ask for a password", "exit 0", false}}},
     };
     for (const auto& [scheduler, cases] : schedulers) {
         testsupport::SchedulerOptions options(scheduler);
