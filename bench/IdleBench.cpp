@@ -52,9 +52,7 @@ namespace {
 int marrowby(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Marrowby"));
-    ui::QtMessageBox messages;
-    ui::QtFileDialog files;
-    ui::QtRuntime run(messages, files);
+    ui::QtRuntime run;
     const std::string folder = QUILL_BIN_DIR;
     platform::SystemPlatform system(folder);
     platform::MemoryRegistry store;

@@ -14,9 +14,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
 
-    ui::QtMessageBox messages;
-    ui::QtFileDialog files;
-    ui::QtRuntime run(messages, files);
+    ui::QtRuntime run;
     // A call that may block the windows shows the wait cursor meanwhile.
     platform::setLongCallHook({ui::showWaitCursor, ui::restoreCursor});
 

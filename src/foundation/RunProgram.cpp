@@ -70,10 +70,16 @@ bool RunProgram::RunAndWait(const std::string& commandLine, std::string& errorTe
 
 bool RunProgram::RunServerProgram(const std::string& commandLine, platform::Spooler& spooler, std::string& errorText) {
     if (spooler.silentInAction()) return false;
-    const std::chrono::milliseconds limit = spooler.timeLimit();
+    const std::chrono::milliseconds left = spooler.timeLeft();
+    if (left <= std::chrono::milliseconds(0)) {
+        spooler.noteSilence();
+        return false;
+    }
     int exitCode = -1;
-    const bool ended = RunAndWait(commandLine, errorText, static_cast<std::int32_t>(limit.count()) + ServerProgramEndMs,
-                                  {platform::serverDeadline(limit)}, exitCode);
+    const std::uint32_t start = app_.clock().milliseconds();
+    const bool ended = RunAndWait(commandLine, errorText, static_cast<std::int32_t>(left.count()) + ServerProgramEndMs,
+                                  {platform::serverDeadline(left)}, exitCode);
+    spooler.spend(std::chrono::milliseconds(app_.clock().milliseconds() - start));
     if ((!ended && errorText == TimedOut) || exitCode == platform::ServerSilentExit) {
         spooler.noteSilence();
         return false;

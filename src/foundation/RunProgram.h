@@ -27,11 +27,12 @@ public:
                     const platform::Environment& environment, int& exitCode);
 
     // A program that works on the print server for the wizard, run as a wait
-    // on the server: not started once the server was silent in this action;
-    // given the spooler's time limit as its deadline and waited for that
-    // long (and a moment to end). One that found the server silent, or did
-    // not end in that time, leaves the server silent for the rest of the
-    // action. False when the server was silent.
+    // on the server: not started once the server was silent in this action,
+    // or the action's time on it is spent; given what is left of that time
+    // as its deadline, waited for that long (and a moment to end), and
+    // charged with the time it took. One that found the server silent, or
+    // did not end in that time, leaves the server silent for the rest of
+    // the action. False when the server was silent.
     bool RunServerProgram(const std::string& commandLine, platform::Spooler& spooler, std::string& errorText);
 
     static constexpr std::uint32_t PollMs = 100;

@@ -1,5 +1,7 @@
 #include "platform/Spooler.h"
 
+#include <algorithm>
+
 namespace platform {
 
 const std::string& Spooler::currentPrinter() {
@@ -23,13 +25,21 @@ bool isLocalDeviceUri(const std::string& uri) {
 
 std::string Spooler::serverName() const { return {}; }
 
-void Spooler::newAction() {}
+void Spooler::newAction() { spent_ = std::chrono::milliseconds(0); }
 
 SpoolResult Spooler::watchJobs(const std::string&) { return SpoolResult::failed(SpoolError::NotSupported); }
 
 void Spooler::unwatchJobs(const std::string&) {}
 
+std::chrono::seconds Spooler::watchLease(const std::string&) const { return std::chrono::seconds(0); }
+
+SpoolResult Spooler::renewWatch(const std::string&) { return SpoolResult::failed(SpoolError::NotSupported); }
+
 std::chrono::milliseconds Spooler::timeLimit() const { return std::chrono::seconds(10); }
+
+std::chrono::milliseconds Spooler::timeLeft() const {
+    return std::max(timeLimit() - spent_, std::chrono::milliseconds(0));
+}
 
 bool Spooler::silentInAction() const { return false; }
 

@@ -7,9 +7,9 @@
 //
 // Status values use the bit sets of the Windows spooler, since the status
 // texts are built from them; error codes are Windows-style "last error"
-// numbers. A call to a print server gives up after a bounded time: one that
-// cannot be reached (or drops the connection) fails with ServerUnavailable,
-// one that does not answer with NoAnswer.
+// numbers. The calls of one user action wait for a print server a bounded
+// time in all: one that cannot be reached (or drops the connection) fails
+// with ServerUnavailable, one that does not answer in that time with NoAnswer.
 
 #include <chrono>
 #include <cstdint>
@@ -128,7 +128,7 @@ struct QueueSpec {
 
 // What became of a job the spooler took.
 enum class JobOutcome {
-    Unknown,    // the spooler no longer knows the job, and does not watch its queue
+    Unknown,    // the spooler no longer knows the job, and does not watch its queue: its end is untold
     Pending,    // still in the queue
     Completed,  // handed to the printer
     Canceled,   // deleted before it was done
@@ -198,6 +198,11 @@ public:
     // is sent; a spooler that keeps no record of ended jobs refuses.
     virtual SpoolResult watchJobs(const std::string& queue);
     virtual void unwatchJobs(const std::string& queue);
+    // How long the spooler keeps the watch of a queue unless it is renewed;
+    // zero when it keeps it until unwatched, or watches nothing.
+    virtual std::chrono::seconds watchLease(const std::string& queue) const;
+    // Renews the watch of a queue for another lease.
+    virtual SpoolResult renewWatch(const std::string& queue);
     // What became of a job of the named queue, finished ones included; the
     // end of a job the spooler no longer knows as the watch of its queue saw it.
     virtual JobOutcome jobOutcome(const std::string& queue, std::uint32_t jobId);
@@ -208,13 +213,20 @@ public:
     // The print server as the user named it; empty for this machine's own.
     virtual std::string serverName() const;
 
-    // The user acts anew. Once the print server did not answer a call, a
+    // The user acts anew, with the whole time limit for the action's waits
+    // on the print server. Once the print server did not answer a call, a
     // spooler may fail the later calls of the same action at once, as that
-    // one failed, without asking the server again.
+    // one failed, without asking the server again. Overrides call this one.
     virtual void newAction();
 
-    // The longest one call waits for the print server.
+    // The longest the waits of one action on the print server take in all:
+    // its calls, and the programs working on the server for the wizard. The
+    // action's own waits between them (a pause, a poll's rest) do not count.
     virtual std::chrono::milliseconds timeLimit() const;
+    // What is left of it in this action: the most the next wait may take.
+    std::chrono::milliseconds timeLeft() const;
+    // A wait on the print server in this action took `waited`.
+    void spend(std::chrono::milliseconds waited) { spent_ += waited; }
     // Whether the print server did not answer in this action, so that the
     // later calls of the action fail at once.
     virtual bool silentInAction() const;
@@ -235,6 +247,7 @@ protected:
 private:
     std::optional<std::string> current_;
     std::uint32_t lastJob_ = 0;
+    std::chrono::milliseconds spent_{0};
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "ui/Control.h"
 #include "ui/Form.h"
+#include "ui/View.h"
 
 namespace ui {
 
@@ -41,13 +42,30 @@ int Application::msgBox(MessageRequest request) {
     return messages_.show(request);
 }
 
-void Application::doEvents() { pump().doEvents(); }
+void Application::doEvents() {
+    if (views_) views_->settle();
+    pump().doEvents();
+}
 
 void Application::handlerStarts() {
     if (handlers_++ == 0 && actionStart_) actionStart_();
 }
 
-void Application::idle(std::uint32_t passMs, std::uint32_t limitMs) { pump().idle(passMs, limitMs); }
+void Application::handlerEnded(bool event) {
+    // What an event's handler changed shows once it returned to the event loop.
+    if (--handlers_ == loopBase_ && event && views_) views_->settle();
+}
+
+int Application::enterLoop() {
+    const int outer = loopBase_;
+    loopBase_ = handlers_;
+    return outer;
+}
+
+void Application::idle(std::uint32_t passMs, std::uint32_t limitMs) {
+    if (views_) views_->settle();
+    pump().idle(passMs, limitMs);
+}
 
 void Application::addTimer(Timer* t) { timers_.push_back(t); }
 

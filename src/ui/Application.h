@@ -132,9 +132,18 @@ public:
     // What the source waits for now; nothing when it cannot say or is gone.
     std::optional<IoWait> ioWait(std::uint64_t id) const;
 
+    // A handler of a form runs, called from the innermost event loop.
+    bool inHandler() const { return handlers_ > loopBase_; }
+    // An event loop nested in a handler runs (a modal form's): a handler
+    // that returns to it ends what the user did there, as one that returns
+    // to the program's main loop does. Returns what leaveLoop takes back.
+    int enterLoop();
+    void leaveLoop(int outer) { loopBase_ = outer; }
+
     // Used by Form.
     void handlerStarts();
-    void handlerEnded() { --handlers_; }
+    // `event`: the handler of an event (see Form::dispatch).
+    void handlerEnded(bool event);
     void formLoaded(Form* f);
     void formUnloaded(Form* f);
     void forget(Form* f);
@@ -150,6 +159,7 @@ private:
     std::vector<Timer*> timers_;
     bool ended_ = false;
     int handlers_ = 0;
+    int loopBase_ = 0;  // handlers running when the innermost event loop started
     std::function<void()> actionStart_;
     struct IoSource {
         std::function<void()> poll;

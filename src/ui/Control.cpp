@@ -111,22 +111,60 @@ std::size_t utf8Length(unsigned char lead) {
     return 1;
 }
 
+std::vector<std::string> charsOf(const std::string& text) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        chars.push_back(text.substr(i, n));
+        i += n;
+    }
+    return chars;
+}
+
+// C0, DEL and C1.
+bool isControl(const std::string& ch) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(ch[i]); };
+    if (ch.size() == 1) return byte(0) < 0x20 || byte(0) == 0x7F;
+    return ch.size() == 2 && byte(0) == 0xC2 && byte(1) < 0xA0;
+}
+
 }  // namespace
+
+bool TextRule::takesChar(const std::string& utf8Char) const {
+    return !isControl(utf8Char) && (!chars || chars(utf8Char));
+}
+
+bool TextRule::takes(const std::string& text) const {
+    const auto all = charsOf(text);
+    if (maxLength > 0 && static_cast<int>(all.size()) > maxLength) return false;
+    return std::all_of(all.begin(), all.end(), [this](const std::string& ch) { return takesChar(ch); });
+}
+
+bool TextBox::takesChar(const std::string& utf8Char) const {
+    return rule_.takesChar(utf8Char) || (multiLine_ && (utf8Char == "\r" || utf8Char == "\n"));
+}
 
 void TextBox::userType(std::string text) {
     if (!usable() || locked_) return;
-    // Keep the characters the filter takes, up to the length limit.
-    std::string kept;
-    int count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        std::string ch = text.substr(i, n);
-        i += n;
-        if (charFilter_ && !charFilter_(ch)) continue;
-        if (maxLength_ > 0 && count >= maxLength_) break;
-        kept += ch;
-        ++count;
+    // The edit: what stands between the unchanged head and tail.
+    const auto before = charsOf(text_), after = charsOf(text);
+    std::size_t head = 0, tail = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const auto first = after.begin() + static_cast<std::ptrdiff_t>(head);
+    const auto last = after.end() - static_cast<std::ptrdiff_t>(tail);
+    if (!std::all_of(first, last, [this](const std::string& ch) { return takesChar(ch); })) return;
+    auto inserted = static_cast<std::size_t>(last - first);
+    if (rule_.maxLength > 0) {
+        const auto room = static_cast<std::size_t>(rule_.maxLength);
+        inserted = std::min(inserted, room > head + tail ? room - head - tail : 0);
     }
+    std::string kept;
+    for (std::size_t i = 0; i < head; ++i) kept += before[i];
+    for (auto it = first; it != first + static_cast<std::ptrdiff_t>(inserted); ++it) kept += *it;
+    for (auto it = last; it != after.end(); ++it) kept += *it;
     setText(std::move(kept));
 }
 
@@ -148,8 +186,8 @@ void TextBox::userKey(int keyAscii) {
         const char32_t ch = ansiToUnicode(keyAscii);
         if (ch == 0) return;
         std::string typed = utf8Of(ch);
-        if (charFilter_ && !charFilter_(typed)) return;
-        if (maxLength_ > 0 && utf8Count(text_) >= maxLength_) return;
+        if (!takesChar(typed)) return;
+        if (rule_.maxLength > 0 && utf8Count(text_) >= rule_.maxLength) return;
         setText(text_ + typed);
     }
 }

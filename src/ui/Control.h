@@ -130,6 +130,18 @@ private:
     Control* buddy_ = nullptr;
 };
 
+// What a single-line text box takes from the user: no control character,
+// only characters the filter passes (one UTF-8 character at a time; unset:
+// any), and at most maxLength characters (0: no limit).
+struct TextRule {
+    int maxLength = 0;
+    std::function<bool(const std::string& utf8Char)> chars;
+
+    bool takesChar(const std::string& utf8Char) const;
+    // The whole text, as the box could hold it from the user.
+    bool takes(const std::string& text) const;
+};
+
 class TextBox : public Control {
 public:
     TextBox(Form& form, std::string name, int index = -1, Control* container = nullptr);
@@ -137,19 +149,22 @@ public:
     void setText(std::string text);  // runs onChange when the text changes
     char passwordChar() const { return passwordChar_; }
     void setPasswordChar(char c);  // 0: shown in clear
-    int maxLength() const { return maxLength_; }
-    void setMaxLength(int n) { maxLength_ = n; }  // 0: no limit; limits typing only; counts characters
-    // Characters the user may type (one UTF-8 character at a time); others
-    // are refused as they are typed, like the length limit. Unset: any.
+    // The rule holds for the user's input only; code may set any text.
+    const TextRule& rule() const { return rule_; }
+    void setRule(TextRule rule) { rule_ = std::move(rule); }
+    int maxLength() const { return rule_.maxLength; }
+    void setMaxLength(int n) { rule_.maxLength = n; }  // 0: no limit; counts characters
     using CharFilter = std::function<bool(const std::string& utf8Char)>;
-    void setCharFilter(CharFilter f) { charFilter_ = std::move(f); }
-    const CharFilter& charFilter() const { return charFilter_; }
+    void setCharFilter(CharFilter f) { rule_.chars = std::move(f); }
+    const CharFilter& charFilter() const { return rule_.chars; }
     bool multiLine() const { return multiLine_; }
     void setMultiLine(bool on) { multiLine_ = on; }
     bool locked() const { return locked_; }
     void setLocked(bool on) { locked_ = on; }
 
-    // User input: the whole new text as typed (cut to the length limit).
+    // User input: the whole new text after one edit (a key, a paste). An
+    // edit that inserts a character the box does not take changes nothing;
+    // an insertion beyond the length limit is cut to the room left.
     void userType(std::string text);
     // User key press; the handler may change or swallow (0) the key.
     void userKey(int keyAscii);
@@ -158,10 +173,12 @@ public:
     std::function<void(int& keyAscii)> onKeyPress;
 
 private:
+    // The rule's, and the line breaks of a multi-line box.
+    bool takesChar(const std::string& utf8Char) const;
+
     std::string text_;
     char passwordChar_ = 0;
-    int maxLength_ = 0;
-    CharFilter charFilter_;
+    TextRule rule_;
     bool multiLine_ = false;
     bool locked_ = false;
 };

@@ -29,7 +29,14 @@ void Form::load() {
     if (ViewFactory* f = app_.views()) view_ = f->create(*this);
     for (Control* c : controls_)
         if (c->kind() == Kind::Timer) static_cast<Timer*>(c)->activate(true);
-    dispatch([this] { Form_Load(); });
+    loading_ = true;
+    try {
+        run([this] { Form_Load(); }, false);
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
 }
 
 void Form::show() {
@@ -45,7 +52,14 @@ void Form::showModal() {
     auto keep = weak_from_this().lock();
     modal_ = true;
     setVisible(true);
-    app_.pump().runModal(*this);
+    {
+        struct Nested {
+            Application& app;
+            int outer;
+            ~Nested() { app.leaveLoop(outer); }
+        } nested{app_, app_.enterLoop()};
+        app_.pump().runModal(*this);
+    }
     modal_ = false;
 }
 
@@ -53,7 +67,7 @@ void Form::hide() {
     load();
     if (state_ != State::Loaded) return;
     setVisible(false);
-    dispatch([this] { Form_Hide(); });
+    run([this] { Form_Hide(); }, false);
 }
 
 void Form::setVisible(bool on) {
@@ -66,10 +80,10 @@ bool Form::unload(int mode) {
     if (state_ != State::Loaded || unloading_) return true;
     auto keep = weak_from_this().lock();
     int cancel = 0;
-    dispatch([&] { Form_QueryUnload(cancel, mode); });
+    run([&] { Form_QueryUnload(cancel, mode); }, false);
     if (state_ != State::Loaded) return true;  // unloaded by the handler itself
     if (cancel != 0) return false;
-    dispatch([&] { Form_Unload(cancel); });
+    run([&] { Form_Unload(cancel); }, false);
     if (state_ != State::Loaded) return true;
     if (cancel != 0) return false;
 
@@ -90,7 +104,9 @@ Control* Form::find(const std::string& name, int index) const {
     return nullptr;
 }
 
-void Form::dispatch(const std::function<void()>& handler) {
+void Form::dispatch(const std::function<void()>& handler) { run(handler, true); }
+
+void Form::run(const std::function<void()>& handler, bool event) {
     auto keep = weak_from_this().lock();
     ++running_;
     try {
@@ -98,11 +114,11 @@ void Form::dispatch(const std::function<void()>& handler) {
         handler();
     } catch (...) {
         --running_;
-        app_.handlerEnded();
+        app_.handlerEnded(event);
         throw;
     }
     --running_;
-    app_.handlerEnded();
+    app_.handlerEnded(event);
 }
 
 void Form::attach(Control* c) { controls_.push_back(c); }

@@ -37,6 +37,8 @@ public:
     bool isLoaded() const { return state_ == State::Loaded; }
     bool isVisible() const { return visible_; }
     bool isModal() const { return modal_; }
+    // Form_Load runs.
+    bool isLoading() const { return loading_; }
 
     // Runs Form_Load once; every other entry point loads first.
     void load();
@@ -76,8 +78,8 @@ public:
     void setModalToOpener(bool on) { modalToOpener_ = on; }
     bool modalToOpener() const { return modalToOpener_; }
 
-    // Runs a handler of this form; the form stays alive until it returns,
-    // even when the handler unloads it.
+    // Runs the handler of an event of this form (a click, a key, a tick);
+    // the form stays alive until it returns, even when the handler unloads it.
     void dispatch(const std::function<void()>& handler);
     int handlersRunning() const { return running_; }
 
@@ -100,6 +102,9 @@ protected:
 
 private:
     void setVisible(bool on);
+    // `event`: the handler of an event, else one that runs as the form
+    // loads, hides or unloads.
+    void run(const std::function<void()>& handler, bool event);
 
     Application& app_;
     std::string name_;
@@ -108,6 +113,7 @@ private:
     bool visible_ = false;
     bool modal_ = false;
     bool unloading_ = false;
+    bool loading_ = false;
     int running_ = 0;
     std::vector<Control*> controls_;
     std::vector<std::vector<Control*>> rows_;

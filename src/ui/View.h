@@ -25,6 +25,10 @@ public:
     virtual ~ViewFactory() = default;
     // Called when a form loads, after its controls exist.
     virtual std::unique_ptr<FormView> create(Form& form) = 0;
+    // The forms shown and hidden so far are to show so on the screen now:
+    // the handlers that changed them returned to the event loop, or the
+    // program lets events run (DoEvents).
+    virtual void settle() {}
 };
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 // Debian's net-snmp agent as the fixture runs it, asked by snmpget and by
-// the datagram socket seam with the wizard's padded 256-byte request. Real
-// time passes while the agent answers.
+// the datagram socket seam with the wizard's padded 256-byte request. The
+// virtual clock runs in real time while the agent's answer is due.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/posix/PosixSockets.h"
 #include "support/PrinterSim.h"
+#include "support/ServerTime.h"
 #include "support/SnmpServer.h"
 #include "support/UiWorld.h"
 
@@ -79,17 +80,18 @@ std::string paddedRequest() {
 TEST(Snmpd, AnswersThePaddedRequestThroughTheDatagramSeam) {
     SnmpServer agent;
     testsupport::UiWorld w;
-    platform::PosixSockets sockets;
+    testsupport::ServerTime serverTime{w.clock};
+    platform::PosixSockets posixSockets;
+    testsupport::TrackedSockets sockets{posixSockets, serverTime};
+    agent.answerOn(sockets);
     auto socket = sockets.datagramSocket();
     std::optional<platform::Datagram> reply;
     socket->onDataArrival = [&](std::size_t) { reply = socket->read(); };
     auto io = w.app.addIoSource([&] { socket->progress(); });
     ASSERT_TRUE(socket->setRemote(agent.address(), agent.port()));
     ASSERT_TRUE(socket->send(paddedRequest()));
-    for (int i = 0; i < 5000 && !reply; ++i) {
-        w.pump.doEvents();
-        ::usleep(1000);  // the agent works in real time
-    }
+    // At most 10 s on the clock.
+    for (int i = 0; i < 1000 && !reply; ++i) w.pump.doEvents();
     ASSERT_TRUE(reply) << agent.log();
     EXPECT_EQ(reply->host, agent.address());
     EXPECT_EQ(reply->port, agent.port());

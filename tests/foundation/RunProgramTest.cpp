@@ -13,7 +13,10 @@
 
 #include "TestModule.h"
 #include "foundation/RunProgram.h"
+#include "platform/ServerDeadline.h"
+#include "platform/memory/MemorySpooler.h"
 #include "platform/posix/PosixProcess.h"
+#include "support/ServerTime.h"
 
 using namespace foundationtest;
 using testsupport::readFile;
@@ -134,12 +137,38 @@ TEST(RunProgramWrap, CounterPassingTheSignBoundaryDoesNotFailTheWait) {
     EXPECT_EQ(error, "");
 }
 
-// Real processes through the POSIX launcher.
+// A program working on the print server gets what is left of the action's
+// time on it as its deadline, and is waited for that long and a moment more.
+TEST(RunServerProgram, GetsWhatIsLeftOfTheActionsTimeAsItsDeadline) {
+    World w;
+    platform::MemorySpooler spooler;
+    foundation::RunProgram run(w.app, w.processes);
+    spooler.spend(std::chrono::seconds(4));  // the action's calls so far
+    std::string error;
+    EXPECT_FALSE(run.RunServerProgram("helper", spooler, error));  // it runs on
+    EXPECT_TRUE(spooler.silentInAction());
+    EXPECT_GE(w.clock.elapsed(), 6000u + foundation::RunProgram::ServerProgramEndMs);
+    EXPECT_LE(w.clock.elapsed(), 6000u + foundation::RunProgram::ServerProgramEndMs + 110u);
+    ASSERT_EQ(w.processes.starts.size(), 1u);
+    const auto& environment = w.processes.starts[0].environment;
+    ASSERT_EQ(environment.size(), 1u);
+    EXPECT_EQ(environment[0].first, platform::ServerDeadlineVariable);
+    const long long left =
+        std::stoll(environment[0].second) - std::stoll(platform::serverDeadline(std::chrono::milliseconds(0)).second);
+    EXPECT_LE(left, 6000);
+    EXPECT_GT(left, 5000);
+}
+
+// Real processes through the POSIX launcher. The waits run on the virtual
+// clock, in real time while a program runs; each waits at most 10 s.
 struct RealProcesses : ::testing::Test {
     World w;
+    testsupport::ServerTime serverTime{w.clock};
     testsupport::TempDir bin;
     platform::PosixProcessLauncher launcher{bin.str()};
-    foundation::RunProgram run{w.app, launcher};
+    testsupport::TrackedLauncher tracked{launcher, serverTime};
+    foundation::RunProgram run{w.app, tracked};
+    static constexpr std::int32_t WaitMs = 10'000;
 
     void script(const std::string& name, const std::string& body) {
         std::string path = bin.file(name);
@@ -153,7 +182,7 @@ TEST_F(RealProcesses, RunsAProgramFromTheProgramFolderToItsEnd) {
     const std::string out = bin.file("out.txt");
     ::setenv("OUT", out.c_str(), 1);
     std::string error;
-    EXPECT_TRUE(run.RunAndWait("writer one \"two words\" three", error, 2'000'000'000));
+    EXPECT_TRUE(run.RunAndWait("writer one \"two words\" three", error, WaitMs));
     EXPECT_EQ(readFile(out), "one|two words|three|");
 }
 
@@ -162,15 +191,26 @@ TEST_F(RealProcesses, ASetupMediumNameFindsTheStandInWithoutExe) {
     const std::string out = bin.file("found.txt");
     ::setenv("OUT", out.c_str(), 1);
     std::string error;
-    EXPECT_TRUE(run.RunAndWait("quenmora.exe", error, 2'000'000'000));
+    EXPECT_TRUE(run.RunAndWait("quenmora.exe", error, WaitMs));
     EXPECT_EQ(readFile(out), "found\n");
     EXPECT_EQ(platform::findProgram("QUENMORA.EXE", bin.str()), "");   // names keep their case
     EXPECT_EQ(platform::findProgram("sh", bin.str()).empty(), false);  // PATH
 }
 
+TEST_F(RealProcesses, AProgramGetsTheVariablesItIsStartedWith) {
+    script("writer", "printf '%s|%s' \"$GIVEN\" \"$OUT\" > \"$OUT\"");
+    const std::string own = bin.file("own.txt"), given = bin.file("given.txt");
+    ::setenv("OUT", own.c_str(), 1);
+    std::string error;
+    int exitCode = -1;
+    EXPECT_TRUE(run.RunAndWait("writer", error, 2'000'000'000, {{"GIVEN", "yes"}, {"OUT", given}}, exitCode));
+    EXPECT_EQ(readFile(given), "yes|" + given);
+    EXPECT_FALSE(std::filesystem::exists(own));
+}
+
 TEST_F(RealProcesses, MissingProgramIsNotStarted) {
     std::string error;
-    EXPECT_FALSE(run.RunAndWait("no-such-program-here.exe", error, 2'000'000'000));
+    EXPECT_FALSE(run.RunAndWait("no-such-program-here.exe", error, WaitMs));
     EXPECT_EQ(launcher.start("no-such-program-here", false), 0);
 }
 
@@ -200,10 +240,11 @@ TEST_F(RealProcesses, DetachedStartsAreReapedWhenTheyEnd) {
         const pid_t child = std::stoi(readFile(fifo + ".pid"));
         if (startMeanwhile) {
             // Another start while the detached child still runs.
-            platform::ProcessHandle h = launcher.start("quick", false);
+            platform::ProcessHandle h = tracked.start("quick", false);
             ASSERT_NE(h, 0);
-            while (run.IsProcessRunning(h)) {
-            }
+            const std::uint32_t start = w.clock.milliseconds();
+            while (run.IsProcessRunning(h) && w.clock.milliseconds() - start < WaitMs) w.clock.sleep(10);
+            EXPECT_EQ(h, 0) << "the quick program still ran after 10 s";
         }
         ::close(release);
         EXPECT_TRUE(reapedWithin(child, std::chrono::seconds(10))) << "still a child of ours: " << child;

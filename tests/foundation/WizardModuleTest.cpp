@@ -116,12 +116,14 @@ TEST_F(LogTest, LinesWaitInOrderWhileAnotherProcessHoldsTheFileAndNoEventRunsMea
     for (int click = 0; click < 8; ++click)
         pump.post([&handler, click] { handler("click " + std::to_string(click)); }, 100 + 400 * click);
     pump.post([&] { holder.release(); }, 3000);
+    // Ends by itself once no tick or try is left; a try that never stops ends at 10 s.
+    pump.setStallLimit(10000);
     pump.run();
     EXPECT_EQ(nested, 0);
     EXPECT_EQ(waited, 0);
     // Written by the timer queue within one retry of the release, each line once.
     EXPECT_EQ(w.log(), expected);
-    EXPECT_LE(w.clock.elapsed(), 3000u + foundation::WizardModule::LogRetryMs);
+    EXPECT_LE(w.clock.elapsed(), 3000u + foundation::WizardModule::LogRetryMs) << "the log was still tried";
     EXPECT_EQ(w.app.msUntilNextTimer(), -1);
 
     // Lines held back go out with the next line once the file is free.
@@ -141,7 +143,8 @@ TEST(LogAtExit, LinesHeldBackGetOneLastBoundedTry) {
         std::vector<std::uint32_t> sleeps;
         w.clock.onSleep = [&](std::uint32_t ms) {
             sleeps.push_back(ms);
-            if (freed) holder.release();
+            // Tries that go on end once the file is free.
+            if (freed || sleeps.size() == 10) holder.release();
         };
         platform::Platform os;
         std::optional<TestModule> m;
@@ -150,7 +153,8 @@ TEST(LogAtExit, LinesHeldBackGetOneLastBoundedTry) {
         m->WriteLog("last");
         EXPECT_TRUE(sleeps.empty());
         m.reset();
-        EXPECT_EQ(sleeps, std::vector<std::uint32_t>{foundation::WizardModule::LogRetryMs}) << freed;
+        EXPECT_EQ(sleeps, std::vector<std::uint32_t>{foundation::WizardModule::LogRetryMs})
+            << "the pauses of the exit's tries, with the file " << (freed ? "freed" : "held");
         EXPECT_EQ(testsupport::readFile(folder.file("Log.txt")), freed ? "Dec 07,2026 09:00:00 - last\r\n" : "")
             << freed;
         EXPECT_EQ(w.app.msUntilNextTimer(), -1) << freed;  // no try left behind

@@ -7,18 +7,25 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "SpoolWorld.h"
+#include "foundation/JobWatch.h"
 #include "foundation/RawPrint.h"
+#include "foundation/RunProgram.h"
 #include "foundation/SpoolCheck.h"
 #include "platform/LongCall.h"
+#include "platform/ServerDeadline.h"
 #include "platform/cups/CupsSpooler.h"
 #include "support/CupsServer.h"
+#include "support/FakeProcesses.h"
 #include "support/Loopback.h"
 #include "support/PrintServers.h"
 #include "support/PrinterSim.h"
+#include "support/ServerTime.h"
+#include "support/UiWorld.h"
 
 using foundation::RawPrint;
 using foundation::SpoolCheck;
@@ -259,6 +266,68 @@ TEST_F(CupsSpoolTest, JobOnAPausedQueueWaitsAndThenPrints) {
     EXPECT_TRUE(testScheduler().waitForIdle("Later"));
 }
 
+// The watch of a queue on a scheduler without job history.
+struct CupsJobWatch : CupsSpoolTest {
+    void SetUp() override {
+        CupsSpoolTest::SetUp();
+        testsupport::CupsServer::Options forgetful;
+        forgetful.keepJobHistory = false;
+        forgetful.maxLeaseSeconds = maxLease;
+        options.emplace(forgetful);
+        addQueue("Watched");
+    }
+    // A job of the test's own that has printed, and been forgotten.
+    int printed() {
+        const int job = testScheduler().submit("Watched", "job", "x");
+        EXPECT_TRUE(testScheduler().waitForIdle("Watched")) << testScheduler().errorLog();
+        return job;
+    }
+    int maxLease = 0;
+    std::optional<testsupport::SchedulerOptions> options;
+};
+
+// The end of a forgotten job is the one the watch saw; one it never saw is untold.
+TEST_F(CupsJobWatch, AForgottenJobEndedAsTheWatchSawIt) {
+    const int before = printed();
+    ASSERT_TRUE(cups.watchJobs("Watched").ok());
+    EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(printed())), JobOutcome::Completed);
+    EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(before)), JobOutcome::Failed);
+    cups.unwatchJobs("Watched");
+}
+
+// The watch is one subscription, on a lease: kept for as long as the watch
+// lives, however short the lease the scheduler grants, and cancelled as it ends.
+struct CupsWatchLease : CupsJobWatch, ::testing::WithParamInterface<int> {
+    CupsWatchLease() { maxLease = GetParam(); }
+};
+
+TEST_P(CupsWatchLease, AWatchIsOneLeasedSubscriptionKeptUntilItEnds) {
+    {
+        foundation::JobWatch watch(w.q, "Watched");
+        const auto subscriptions = testScheduler().subscriptions("Watched");
+        ASSERT_EQ(subscriptions.size(), 1u);
+        EXPECT_GT(subscriptions[0].leaseSeconds, 0);
+        // Its end is read after the wait, as the wizards read it.
+        const int job = printed();
+        if (maxLease) {
+            // The scheduler ends a subscription on its own clock: the
+            // program's clock runs in real time through more than the lease
+            // (a real wait of 7 s).
+            testsupport::ServerTime serverTime{w.clock};
+            serverTime.watch([] { return true; });
+            const std::uint64_t start = w.clock.elapsed();
+            while (w.clock.elapsed() - start < static_cast<std::uint64_t>(maxLease) * 1000 + 2000) w.app.doEvents();
+            EXPECT_EQ(testScheduler().subscriptions("Watched").size(), 1u);
+        }
+        EXPECT_EQ(cups.jobOutcome("Watched", static_cast<std::uint32_t>(job)), JobOutcome::Completed) << w.log();
+    }
+    EXPECT_TRUE(testScheduler().subscriptions("Watched").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Leases, CupsWatchLease, ::testing::Values(0, 5), [](const auto& row) {
+    return row.param ? "Of" + std::to_string(row.param) + "s" : "AsAsked";
+});
+
 TEST_F(CupsSpoolTest, SchedulerOutOfReach) {
     addQueue("Quillon");
     testsupport::RefusingPort refusing;
@@ -288,16 +357,18 @@ TEST_F(CupsSpoolTest, AServerThatFailsToAnswerIsAskedOncePerAction) {
         const char* name;
         bool drops;           // drops each connection, else never answers
         std::uint32_t error;  // how its calls fail
+        milliseconds limit;
     };
-    for (const Case& c : {Case{"silent", false, SpoolError::NoAnswer},
-                          Case{"drops the connection", true, SpoolError::ServerUnavailable}}) {
+    // A dropping server answers at once: its limit has only to hold on a busy machine.
+    for (const Case& c : {Case{"silent", false, SpoolError::NoAnswer, milliseconds(200)},
+                          Case{"drops the connection", true, SpoolError::ServerUnavailable, milliseconds(2000)}}) {
         SCOPED_TRACE(c.name);
         testsupport::SilentServer silent;
         testsupport::DroppingServer dropping;
         // libcups may try a dropped connection more than once within a call.
         auto connections = [&] { return c.drops ? dropping.connections() : silent.connections(); };
         testsupport::UseServer use(c.drops ? dropping.endpoint() : silent.endpoint());
-        platform::CupsSpooler impatient(milliseconds(200));
+        platform::CupsSpooler impatient(c.limit);
         LongCalls busy;
 
         EXPECT_EQ(impatient.jobOutcome("Office", 7), JobOutcome::NoAnswer);
@@ -422,6 +493,48 @@ TEST(CupsCallLimit, HoldsWhateverTheServerDoes) {
     for (std::thread& t : threads) t.join();
 }
 
+// A server that answers every request late, each within the limit: the
+// calls of one action wait for it the limit in all, not each.
+TEST(CupsCallLimit, TheCallsOfOneActionWaitTheLimitInAll) {
+    const milliseconds limit(1000);
+    testsupport::FailingIppServer server(testsupport::FailingIppServer::Answer::Slowly, "Office", 800);
+    testsupport::UseServer use(server.endpoint());
+    platform::CupsSpooler cups(limit);
+    const auto start = SteadyClock::now();
+    std::uint32_t error = 0;
+    const platform::QueueHandle h = cups.open("Office", platform::Access::Use, error);
+    platform::PrinterRecord record;
+    std::vector<platform::JobRecord> jobs;
+    if (h) {
+        cups.readPrinter(h, record);
+        cups.readJobs(h, jobs);
+    }
+    EXPECT_EQ(cups.queues().result.error, SpoolError::NoAnswer);
+    EXPECT_LE(SteadyClock::now() - start, limit + Overrun);
+}
+
+// A program working on the print server that found it silent, by its exit
+// code or by running out its deadline, leaves it silent for the rest of the
+// action: a later call fails at once, without asking it.
+TEST(CupsServerProgram, OneThatFoundTheServerSilentLeavesItSilentForTheAction) {
+    for (const bool hangs : {false, true}) {
+        SCOPED_TRACE(hangs ? "runs past its deadline" : "exits with 3");
+        testsupport::SilentServer silent;
+        testsupport::UseServer use(silent.endpoint());
+        testsupport::UiWorld w;
+        testsupport::FakeProcesses processes;
+        if (!hangs) {
+            processes.program("helper", [](const std::string&) {});
+            processes.exitWith("helper", platform::ServerSilentExit);
+        }
+        platform::CupsSpooler cups(milliseconds(500));
+        std::string error;
+        EXPECT_FALSE(foundation::RunProgram(w.app, processes).RunServerProgram("helper", cups, error));
+        EXPECT_EQ(cups.queues().result.error, SpoolError::NoAnswer);
+        EXPECT_EQ(silent.connections(), 0);
+    }
+}
+
 // A server that pauses amid its answer, within the call's time, is waited for.
 TEST(CupsCallLimit, AnAnswerThatPausesWithinTheLimitIsTaken) {
     testsupport::FailingIppServer server(testsupport::FailingIppServer::Answer::Pauses, "Office", 400);
@@ -440,6 +553,7 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
         std::mutex mutex;
         std::condition_variable opened;
         bool open = false;
+        bool timedOut = false;
         int asked = 0;
     };
     auto gate = std::make_shared<Gate>();
@@ -447,7 +561,9 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     platform::CupsSpooler slow(limit, [gate](const std::string& host, int port) {
         std::unique_lock lock(gate->mutex);
         ++gate->asked;
-        gate->opened.wait(lock, [&] { return gate->open; });
+        // Opened once the call has given up; a call that waits for the look-up
+        // never gives up, and the look-up ends by itself after 10 s.
+        gate->timedOut = !gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });
         return httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
     });
     std::uint32_t error = 0;
@@ -457,6 +573,10 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     EXPECT_LE(SteadyClock::now() - start, limit + Overrun);
     {
         std::lock_guard lock(gate->mutex);
+        EXPECT_FALSE(gate->timedOut) << "the call waited for the whole look-up";
+    }
+    {
+        std::lock_guard lock(gate->mutex);
         gate->open = true;
     }
     gate->opened.notify_all();
@@ -464,6 +584,21 @@ TEST_F(CupsSpoolTest, ALookUpOfTheServerThatTakesLongIsWaitedForWithinTheLimit) 
     slow.newAction();
     EXPECT_NE(slow.open("Office", platform::Access::Use, error), 0) << error;
     EXPECT_EQ(gate->asked, 1);
+}
+
+// A server name that found no address is looked up again in the next action.
+TEST_F(CupsSpoolTest, AServerNameThatFoundNoAddressIsLookedUpAgainInTheNextAction) {
+    addQueue("Office");
+    int asked = 0;
+    platform::CupsSpooler lost(platform::CupsSpooler::DefaultTimeLimit, [&asked](const std::string& host, int port) {
+        return ++asked == 1 ? nullptr : httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
+    });
+    std::uint32_t error = 0;
+    EXPECT_EQ(lost.open("Office", platform::Access::Use, error), 0);
+    EXPECT_EQ(error, SpoolError::ServerUnavailable);
+    lost.newAction();
+    EXPECT_NE(lost.open("Office", platform::Access::Use, error), 0) << error;
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace testsupport {
 
@@ -109,6 +110,8 @@ void CupsServer::writeConfig() {
          << "DefaultEncryption Never\n"
          << "ErrorPolicy abort-job\n"
          << "PreserveJobHistory " << (options_.keepJobHistory ? "Yes" : "No") << "\n"
+         << "MaxLeaseDuration " << options_.maxLeaseSeconds << "\n"
+         << (options_.subscriptionsTaken ? "MaxSubscriptions 1\n" : "")
          << "<Location />\n  Order allow,deny\n  Allow from 127.0.0.0/8\n</Location>\n"
          << "<Policy default>\n"
          << "  JobPrivateAccess all\n  JobPrivateValues none\n"
@@ -132,6 +135,8 @@ void CupsServer::setAdminAllowed(bool allowed) {
 }
 
 void CupsServer::restart(const Options& options) {
+    // The server keeps its subscriptions across a restart.
+    giveBackSubscription();
     stop();
     options_ = options;
     writeConfig();
@@ -207,7 +212,10 @@ void CupsServer::start(std::chrono::milliseconds timeout) {
             ipp_t* req = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
             Ipp resp(cupsDoRequest(http.get(), req, "/"));
             // Any IPP answer will do (with no queues it is "not found").
-            if (resp) return;
+            if (resp) {
+                if (options_.subscriptionsTaken) takeSubscription();
+                return;
+            }
         }
         if (msUntil(deadline) == 0) throw std::runtime_error("cupsd does not answer:\n" + errorLog());
         waitMs(deadline, 20);
@@ -425,6 +433,63 @@ void CupsServer::cancelAll(const std::string& queue) {
     }
 }
 
+std::vector<CupsServer::Subscription> CupsServer::subscriptions(const std::string& queue) {
+    Admin a(host_, port_);
+    ipp_t* req = a.request(IPP_OP_GET_SUBSCRIPTIONS, queue);
+    ippAddBoolean(req, IPP_TAG_OPERATION, "my-subscriptions", 0);
+    const char* attrs[] = {"notify-subscription-id", "notify-lease-duration"};
+    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, attrs);
+    Ipp resp(cupsDoRequest(a.http(), req, "/"));
+    // None at all is "not found".
+    if (resp && ippGetStatusCode(resp.get()) == IPP_STATUS_ERROR_NOT_FOUND) return {};
+    if (!resp || ippGetStatusCode(resp.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        throw std::runtime_error(std::string("Get-Subscriptions failed: ") + cupsLastErrorString());
+    std::vector<Subscription> out;
+    Subscription cur;
+    for (ipp_attribute_t* at = ippFirstAttribute(resp.get()); at; at = ippNextAttribute(resp.get())) {
+        const char* n = ippGetName(at);
+        if (ippGetGroupTag(at) != IPP_TAG_SUBSCRIPTION || !n) {
+            if (cur.id) out.push_back(cur);
+            cur = Subscription{};
+            continue;
+        }
+        if (!std::strcmp(n, "notify-subscription-id")) cur.id = ippGetInteger(at, 0);
+        if (!std::strcmp(n, "notify-lease-duration")) cur.leaseSeconds = ippGetInteger(at, 0);
+    }
+    if (cur.id) out.push_back(cur);
+    return out;
+}
+
+void CupsServer::takeSubscription() {
+    // One to all of the server's events, lasting until given back.
+    Admin a(host_, port_);
+    ipp_t* req = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "another");
+    ippAddString(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
+    ippAddString(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "all");
+    ippAddInteger(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", 0);
+    Ipp resp = a.run(req, "/");
+    ipp_attribute_t* id = ippFindAttribute(resp.get(), "notify-subscription-id", IPP_TAG_INTEGER);
+    if (!id) throw std::runtime_error("no subscription taken");
+    taken_ = ippGetInteger(id, 0);
+}
+
+void CupsServer::giveBackSubscription() {
+    if (!taken_ || pid_ <= 0) return;
+    const int id = std::exchange(taken_, 0);
+    // One left behind only counts against a limit that is gone with it.
+    try {
+        Admin a(host_, port_);
+        ipp_t* req = ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "another");
+        ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", id);
+        a.run(req, "/");
+    } catch (const std::exception&) {
+    }
+}
+
 void CupsServer::removeQueues(const std::vector<std::string>& names) {
     for (const auto& q : names) {
         try {
@@ -435,28 +500,34 @@ void CupsServer::removeQueues(const std::vector<std::string>& names) {
     }
 }
 
-bool CupsServer::waitForJobState(int jobId, int state, std::chrono::milliseconds timeout) {
+::testing::AssertionResult CupsServer::waitForJobState(int jobId, int state, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         Admin a(host_, port_);
         ipp_t* req = a.jobRequest(IPP_OP_GET_JOB_ATTRIBUTES, jobId);
         Ipp resp = a.run(req, "/");
         ipp_attribute_t* s = ippFindAttribute(resp.get(), "job-state", IPP_TAG_ENUM);
-        if (s && ippGetInteger(s, 0) >= state) return true;
-        if (msUntil(deadline) == 0) return false;
+        const int now = s ? ippGetInteger(s, 0) : 0;
+        if (now >= state) return ::testing::AssertionSuccess();
+        if (msUntil(deadline) == 0)
+            return ::testing::AssertionFailure() << "job " << jobId << " was in state " << now << ", not " << state
+                                                 << ", after " << timeout.count() << " ms";
         waitMs(deadline, 20);
     }
 }
 
-bool CupsServer::waitForIdle(const std::string& queue, std::chrono::milliseconds timeout) {
+::testing::AssertionResult CupsServer::waitForIdle(const std::string& queue, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         Admin a(host_, port_);
         ipp_t* req = a.request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
         Ipp resp = a.run(req, "/");
         ipp_attribute_t* s = ippFindAttribute(resp.get(), "printer-state", IPP_TAG_ENUM);
-        if (s && ippGetInteger(s, 0) == IPP_PSTATE_IDLE && jobs(queue).empty()) return true;
-        if (msUntil(deadline) == 0) return false;
+        const std::size_t left = jobs(queue).size();
+        if (s && ippGetInteger(s, 0) == IPP_PSTATE_IDLE && left == 0) return ::testing::AssertionSuccess();
+        if (msUntil(deadline) == 0)
+            return ::testing::AssertionFailure() << "queue " << queue << " was not idle after " << timeout.count()
+                                                 << " ms (" << left << " jobs left)";
         waitMs(deadline, 20);
     }
 }

@@ -29,6 +29,11 @@ public:
         // IPP operations that ask for a password no test gives, say
         // "Get-Job-Attributes": every request of them fails.
         std::vector<std::string> locked;
+        // MaxLeaseDuration: the longest lease of a subscription, in seconds; 0: any.
+        int maxLeaseSeconds = 0;
+        // Another client holds the one subscription the server allows
+        // (MaxSubscriptions 1): every other one is refused.
+        bool subscriptionsTaken = false;
     };
 
     // Starts cupsd and waits until it answers; throws std::runtime_error
@@ -91,12 +96,21 @@ public:
     // The queue's jobs, not yet finished ones only unless `all`.
     std::vector<Job> jobs(const std::string& queue, bool all = false);
     void cancelAll(const std::string& queue);
+    // The subscriptions to a queue's events, whoever made them (Get-Subscriptions).
+    struct Subscription {
+        int id = 0;
+        int leaseSeconds = 0;  // 0: no end
+    };
+    std::vector<Subscription> subscriptions(const std::string& queue);
     // A test's clean-up: cancels the jobs of each queue and deletes it, going
     // on past any failure.
     void removeQueues(const std::vector<std::string>& names);
     // True once the job has reached the given IPP state or a later one.
-    bool waitForJobState(int jobId, int state, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    bool waitForIdle(const std::string& queue, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Say what they waited for when it did not come.
+    ::testing::AssertionResult waitForJobState(int jobId, int state,
+                                               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    ::testing::AssertionResult waitForIdle(const std::string& queue,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Whether a job of any queue is pending or processing: the scheduler
     // still has something to do (a stopped one has nothing). The jobs of
     // `stuckQueues` do not count: their device takes nothing, whatever the
@@ -114,6 +128,9 @@ private:
     void start(std::chrono::milliseconds timeout);
 
     void makeServerBin();
+    // Takes or gives back the one subscription of `subscriptionsTaken`.
+    void takeSubscription();
+    void giveBackSubscription();
 
     Options options_;
     std::filesystem::path root_;
@@ -121,6 +138,7 @@ private:
     std::uint16_t port_ = 0;
     pid_t pid_ = -1;
     bool stopped_ = false;
+    int taken_ = 0;  // the subscription of another client, while it holds one
 };
 
 // The server of the running test program, started by CupsEnvironment.

@@ -148,6 +148,7 @@ void FailingIppServer::serve(int c) {
         }
         const int operation =
             body.size() >= 8 ? (static_cast<std::uint8_t>(body[2]) << 8) | static_cast<std::uint8_t>(body[3]) : -1;
+        if (answer_ == Answer::Slowly && stopped(trickleMs_)) return;
         if (operation == GetPrinterAttributes) {
             const std::string uri = "ipp://" + endpoint() + "/printers/" + queue_;
             const std::string answer =
@@ -158,6 +159,9 @@ void FailingIppServer::serve(int c) {
             if (part < answer.size() && (stopped(trickleMs_) || !sendAll(c, answer.substr(part)))) return;
         } else if (operation == CreateJob) {
             if (!sendAll(c, ippAnswer(body, 0x02, {{0x21, "job-id", std::string("\0\0\0\1", 4)}}))) return;
+        } else if (answer_ == Answer::Slowly) {
+            // The default queue, the list of queues, no jobs.
+            if (!sendAll(c, ippAnswer(body, 0x04, {{0x42, "printer-name", queue_}}))) return;
         } else if (answer_ == Answer::Unauthorized) {
             if (!sendAll(c,
                          "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"

@@ -85,6 +85,7 @@ public:
         Trickle,       // an answer that does not end, a byte each `trickleMs`, for 3 s
         Unauthorized,  // 401, a password wanted
         Pauses,        // the queue's attributes whole, with a pause of `trickleMs` amid them
+        Slowly,        // every request, each `trickleMs` after it was read; the rest with the queue's name
     };
     FailingIppServer(Answer answer, std::string queue, int trickleMs = 1000);
     ~FailingIppServer();

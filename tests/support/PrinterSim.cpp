@@ -1,5 +1,7 @@
 #include "support/PrinterSim.h"
 #include "support/ServerProcess.h"
+#include "support/ServerTime.h"
+#include "support/SnmpReplies.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -104,6 +106,18 @@ ProgramResult runProgram(const std::filesystem::path& program, const std::vector
         if (f.fd >= 0) ::close(f.fd);
     result.exitCode = waitExit(pid);
     return result;
+}
+
+void PrinterSim::answerOn(TrackedSockets& sockets) const {
+    if (!options_.snmp) return;
+    sockets.answers(options_.address, udpPort_, [this](const std::string& request) -> std::size_t {
+        if (pid_ <= 0 || snmp::community(request) != options_.community.value_or("tamrel")) return 0;
+        // Bad replies from another port or address never reach the asker's socket.
+        std::size_t replies = options_.genuineReply ? 1 : 0;
+        for (const auto& mode : options_.misreplies)
+            if (!mode.starts_with("foreign-")) ++replies;
+        return replies;
+    });
 }
 
 std::filesystem::path PrinterSim::binary() { return std::filesystem::path(QUILL_BIN_DIR) / "printer-sim"; }
@@ -227,14 +241,16 @@ void PrinterSim::handleLine(const std::string& line) {
     }
 }
 
-bool PrinterSim::waitForJobs(std::size_t count, std::chrono::milliseconds timeout) {
+::testing::AssertionResult PrinterSim::waitForJobs(std::size_t count, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (jobs_.size() < count) {
         auto line = readLine(deadline);
-        if (!line) return false;
+        if (!line)
+            return ::testing::AssertionFailure() << "the printer simulator reported " << jobs_.size() << " of " << count
+                                                 << " jobs within " << timeout.count() << " ms";
         handleLine(*line);
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<std::uint8_t> PrinterSim::jobBytes(std::size_t index) const {

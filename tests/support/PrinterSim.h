@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/Loopback.h"
 
 namespace testsupport {
+
+class TrackedSockets;
 
 using namespace std::chrono_literals;
 
@@ -77,8 +81,13 @@ public:
     const std::filesystem::path& jobsDir() const { return jobsDir_; }
     pid_t pid() const { return pid_; }
 
+    // Tells `sockets` how many datagrams the agent sends back for a request
+    // (the bad replies from its own port, then the genuine one), so that the
+    // virtual clock waits for them.
+    void answerOn(TrackedSockets& sockets) const;
+
     // True once at least count jobs have been reported.
-    bool waitForJobs(std::size_t count, std::chrono::milliseconds timeout = 10s);
+    ::testing::AssertionResult waitForJobs(std::size_t count, std::chrono::milliseconds timeout = 10s);
     // Jobs in the order they were reported (completion order).
     const std::vector<SimJob>& jobs() const { return jobs_; }
     // Stored bytes of jobs()[index]; throws std::out_of_range.

@@ -1,7 +1,9 @@
 #pragma once
 // SNMPv1 replies built by hand, as an agent sends them, for the tests of the
-// SNMP client: GetResponse messages of community "tamrel" with one binding.
+// SNMP client: GetResponse messages of community "tamrel" with one binding;
+// and the community of a message, as an agent reads it.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -46,6 +48,29 @@ inline std::string encode(const Reply& r) {
     const std::string pdu =
         tlv(0x02, r.requestId) + tlv(0x02, bytes({r.errorStatus})) + tlv(0x02, bytes({0})) + tlv(0x30, bind, lf);
     return tlv(0x30, tlv(0x02, bytes({0})) + tlv(0x04, "tamrel") + tlv(r.pduTag, pdu, lf), lf);
+}
+
+// The community of an SNMP message; empty when it has none.
+inline std::string community(const std::string& message) {
+    std::size_t at = 0;
+    // Skips a tag and a length, short or long form; false past the end.
+    auto header = [&](std::size_t& length) {
+        if (at + 2 > message.size()) return false;
+        ++at;
+        length = static_cast<unsigned char>(message[at++]);
+        if (length & 0x80) {
+            const std::size_t bytes = length & 0x7F;
+            if (at + bytes > message.size()) return false;
+            length = 0;
+            for (std::size_t i = 0; i < bytes; ++i) length = length << 8 | static_cast<unsigned char>(message[at++]);
+        }
+        return true;
+    };
+    std::size_t length = 0;
+    if (!header(length) || !header(length)) return {};  // the message, then its version
+    at += length;
+    if (at >= message.size() || message[at] != 0x04 || !header(length) || at + length > message.size()) return {};
+    return message.substr(at, length);
 }
 
 }  // namespace testsupport::snmp

@@ -1,5 +1,7 @@
 #include "support/SnmpServer.h"
 #include "support/ServerProcess.h"
+#include "support/ServerTime.h"
+#include "support/SnmpReplies.h"
 #include "support/TempDir.h"
 
 #include <poll.h>
@@ -61,6 +63,12 @@ SnmpServer::~SnmpServer() {
     stop();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+}
+
+void SnmpServer::answerOn(TrackedSockets& sockets) const {
+    sockets.answers(options_.address, port_, [this](const std::string& request) -> std::size_t {
+        return running() && snmp::community(request) == options_.community ? 1 : 0;
+    });
 }
 
 std::string SnmpServer::agent() const { return "udp:" + options_.address + ":" + std::to_string(port_); }

@@ -15,6 +15,8 @@
 
 namespace testsupport {
 
+class TrackedSockets;
+
 struct SnmpdOptions {
     std::string address = randomLoopback();  // any 127.x.y.z
     std::string community = "tamrel";
@@ -39,6 +41,10 @@ public:
     std::string agent() const;
     std::string log() const;
     bool running() const { return pid_ > 0; }
+
+    // Tells `sockets` that the agent answers a request of its community
+    // with one datagram while it runs, so that the virtual clock waits for it.
+    void answerOn(TrackedSockets& sockets) const;
 
     // SIGTERM, then reap; the port goes dead.
     void stop();

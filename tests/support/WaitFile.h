@@ -11,15 +11,18 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "support/TempDir.h"
 
 namespace testsupport {
 
-inline bool waitForFile(const std::string& path, const std::function<bool(const std::string&)>& ready,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline ::testing::AssertionResult waitForFile(const std::string& path,
+                                              const std::function<bool(const std::string&)>& ready,
+                                              std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto folder = std::filesystem::path(path).parent_path().string();
     int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return ::testing::AssertionFailure() << "cannot watch " << folder;
     inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     bool ok = false;
@@ -38,7 +41,8 @@ inline bool waitForFile(const std::string& path, const std::function<bool(const 
         }
     }
     ::close(fd);
-    return ok;
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << " was not as awaited after " << timeout.count() << " ms";
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -75,11 +76,20 @@ xcb_window_t clientIn(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState, i
 }
 
 // The command line that runs each manager on its own, without a session
-// manager (xfwm4 keeps its settings on a message bus of its own).
-std::vector<std::string> managerCommand(const std::string& manager) {
-    if (manager == "openbox") return {manager, "--sm-disable"};
+// manager (xfwm4, mutter and kwin talk on a message bus of their own), its
+// settings in `folder`: openbox draws no frames moving as a window is
+// minimized and restored, which the readings would take for the window.
+std::vector<std::string> managerCommand(const std::string& manager, const std::filesystem::path& folder) {
+    if (manager == "openbox") {
+        const std::string rc = (folder / "rc.xml").string();
+        std::ofstream(rc) << "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>"
+                             "<animateIconify>no</animateIconify></theme></openbox_config>\n";
+        return {manager, "--sm-disable", "--config-file", rc};
+    }
     if (manager == "xfwm4") return {"dbus-run-session", "--", manager, "--compositor=off", "--sm-client-disable"};
     if (manager == "metacity") return {manager, "--sm-disable", "--no-composite"};
+    if (manager == "mutter") return {"dbus-run-session", "--", manager, "--x11", "--replace", "--sm-disable"};
+    if (manager == "kwin_x11") return {"dbus-run-session", "--", manager, "--replace"};
     return {manager};
 }
 
@@ -119,7 +129,7 @@ std::string XDisplay::start(const std::string& windowManager, const std::string&
     }
     const std::string log = (folder_ / "x.log").string();
     const std::string xvfb = findProgram("Xvfb");
-    const std::vector<std::string> command = managerCommand(windowManager);
+    const std::vector<std::string> command = managerCommand(windowManager, folder_);
     const std::string manager = findProgram(command.front());
     if (xvfb.empty() || manager.empty()) return (xvfb.empty() ? "Xvfb" : command.front()) + " is not installed";
     // Xvfb picks a free display number and writes it into the pipe once it is ready.
@@ -161,6 +171,10 @@ std::string XDisplay::start(const std::string& windowManager, const std::string&
                                 {"HOME", home},
                                 {"XDG_CONFIG_HOME", home},
                                 {"XDG_CACHE_HOME", home},
+                                {"XDG_RUNTIME_DIR", home},
+                                // kwin draws no compositing effects, which take
+                                // seconds of a busy machine's time.
+                                {"KWIN_COMPOSE", "N"},
                                 // No accessibility bus, which would outlive the manager.
                                 {"NO_AT_BRIDGE", "1"}});
     } catch (const std::exception& e) {
@@ -239,11 +253,17 @@ std::vector<XDisplay::Window> XDisplay::windows() const {
         if (!viewable(conn_, frame)) continue;
         const xcb_window_t client = clientIn(conn_, frame, wmState);
         if (client == XCB_WINDOW_NONE || !viewable(conn_, client)) continue;
+        // Minimized: mutter keeps the window mapped, and shows it not.
+        if (property(conn_, client, wmState).substr(0, 4) != std::string("\1\0\0\0", 4)) continue;
         auto g = owned(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, frame), nullptr));
         auto inside = owned(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, client), nullptr));
         auto at = owned(
             xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, client, root, 0, 0), nullptr));
         if (!g || !inside || !at) continue;
+        // Every manager here frames its clients: one not framed yet, or in a
+        // frame not sized yet, is still being taken in (kwin maps the client
+        // before it reparents it, and the frame at 1x1).
+        if (client == frame || g->width <= 1 || g->height <= 1) continue;
         Window w;
         w.id = client;
         w.title = property(conn_, client, netName);
@@ -308,13 +328,45 @@ void XDisplay::move(std::uint32_t window, int x, int y) const {
     e.format = 32;
     e.window = window;
     e.type = atom(conn_, "_NET_MOVERESIZE_WINDOW");
-    // North-west gravity, x and y given, from the user (a pager).
-    e.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (2u << 12);
+    // Static gravity (x and y place the client's inside), x and y given,
+    // from the user (a pager).
+    e.data.data32[0] = 10u | (1u << 8) | (1u << 9) | (2u << 12);
     e.data.data32[1] = static_cast<std::uint32_t>(x);
     e.data.data32[2] = static_cast<std::uint32_t>(y);
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_send_event(conn_, 0, rootOf(conn_), mask, reinterpret_cast<const char*>(&e));
     xcb_flush(conn_);
+}
+
+void XDisplay::maximize(std::uint32_t window) const {
+    if (!conn_) return;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom(conn_, "_NET_WM_STATE");
+    e.data.data32[0] = 1;  // add
+    e.data.data32[1] = atom(conn_, "_NET_WM_STATE_MAXIMIZED_VERT");
+    e.data.data32[2] = atom(conn_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    e.data.data32[3] = 2;  // from the user (a pager)
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_send_event(conn_, 0, rootOf(conn_), mask, reinterpret_cast<const char*>(&e));
+    xcb_flush(conn_);
+}
+
+bool XDisplay::maximized(std::uint32_t window) const {
+    if (!conn_) return false;
+    const std::string states = property(conn_, window, atom(conn_, "_NET_WM_STATE"));
+    const xcb_atom_t vert = atom(conn_, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = atom(conn_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    bool v = false, h = false;
+    for (std::size_t i = 0; i + 4 <= states.size(); i += 4) {
+        xcb_atom_t a = 0;
+        std::memcpy(&a, states.data() + i, 4);
+        v = v || a == vert;
+        h = h || a == horz;
+    }
+    return v && h;
 }
 
 void XDisplay::key(std::uint32_t keysym) const {

@@ -18,7 +18,8 @@ namespace testsupport {
 class XDisplay {
 public:
     // Starts Xvfb with one screen of `screen` ("WIDTHxHEIGHTxDEPTH") and the
-    // window manager `windowManager` ("openbox", "xfwm4", "metacity"), and
+    // window manager `windowManager` ("openbox", "xfwm4", "metacity",
+    // "mutter", "kwin_x11"), and
     // returns once the manager runs. When either fails to start, whatever
     // did start is stopped again and error() says why.
     explicit XDisplay(const std::string& windowManager, const std::string& screen = "1280x800x24");
@@ -32,7 +33,8 @@ public:
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
 
-    // A window on screen: a client window that is mapped (viewable), its
+    // A window on screen: a client window that is mapped (viewable) and not
+    // minimized (in its manager's normal state), its
     // id, title and process, its inside on the root window and its outer
     // geometry, frame included.
     struct Window {
@@ -56,9 +58,13 @@ public:
     // A click of the first mouse button at (x, y) on the root window, as if
     // from the real mouse (XTEST).
     void click(int x, int y) const;
-    // The user moves a client window so that its frame's top-left is at
+    // The user moves a client window so that its inside's top-left is at
     // (x, y), as from a pager (_NET_MOVERESIZE_WINDOW).
     void move(std::uint32_t window, int x, int y) const;
+    // The user maximizes a client window (_NET_WM_STATE, as from a pager);
+    // whether the manager says it is maximized.
+    void maximize(std::uint32_t window) const;
+    bool maximized(std::uint32_t window) const;
     // A press and release of the key that types the key symbol `keysym`.
     void key(std::uint32_t keysym) const;
 

@@ -1,7 +1,9 @@
 // Writing page records back into the pages' controls, through the controls'
-// handlers as a user change would. A record that does not fit its page never
-// fails: a value without a place (a missing control, a row outside its list,
-// a field that is no number where one is written) is skipped.
+// handlers as a user change would; or checking, without touching a page, that
+// every value is one its control takes from a user. A record that does not
+// fit its page never fails the writing: a value without a place (a missing
+// control, a row outside its list, a field that is no number where one is
+// written) is skipped.
 
 #include <optional>
 #include <string>
@@ -75,16 +77,6 @@ const std::string& field(const Fields& f, std::size_t k) {
 // Comparisons are numeric: a field that is no number is never equal.
 bool isOne(const std::string& f) { return number(f) == 1; }
 
-void setRow(ui::ComboBox& list, const std::string& f) {
-    const auto row = number(f);
-    if (row && *row >= 0 && *row < list.listCount()) list.setListIndex(*row);
-}
-
-void setBox(ui::CheckBox& box, const std::string& f) {
-    const auto v = number(f);
-    if (v && *v >= 0 && *v <= 2) box.setValue(*v);
-}
-
 void setTick(ui::CheckBox& box, bool on) { box.setValue(on ? 1 : 0); }
 
 // "True" or "False" in any case, or a number (0 false); nothing otherwise.
@@ -97,38 +89,95 @@ std::optional<bool> truth(const std::string& f) {
     return std::nullopt;
 }
 
-void applyPort(QuillonModule& m, const std::string& record) {
-    auto& p = m.PortSelectForm();
-    p.IPAddr.setText("");
-    p.FileName.setText("");
+// One walk over the records, which writes them into the pages or, without a
+// module, only checks them. Each value call returns what to write: nothing
+// while checking, for a field the line does not have, or for a value without
+// a place.
+class Walk {
+public:
+    explicit Walk(QuillonModule* m) : m_(m) {}
+    bool writes() const { return m_ != nullptr; }
+    QuillonModule& m() const { return *m_; }
+    bool fits() const { return fits_; }
+
+    // A text for a box that takes `rule`.
+    bool text(const ui::TextRule& rule, const Fields& f, std::size_t k) {
+        if (k >= f.size()) return false;
+        return note(rule.takes(f[k]));
+    }
+    // A row of a list of `rows` rows.
+    std::optional<int> row(std::size_t rows, const Fields& f, std::size_t k) {
+        if (k >= f.size()) return std::nullopt;
+        const auto n = number(f[k]);
+        return note(n && *n >= 0 && static_cast<std::size_t>(*n) < rows) ? n : std::nullopt;
+    }
+    // A check box value: a click gives 0 or 1; a greyed box (2) is written too.
+    std::optional<int> tick(const std::string& f) {
+        const auto n = number(f);
+        const bool written = n && *n >= 0 && *n <= 2;
+        if (!writes()) fits_ = fits_ && written && *n != 2;
+        return writes() && written ? n : std::nullopt;
+    }
+    // An option's "True" or "False".
+    std::optional<bool> option(const std::string& f) {
+        const auto on = truth(f);
+        return note(on.has_value()) ? on : std::nullopt;
+    }
+    // Whether to write a value that is good; a check notes a bad one.
+    bool note(bool good) {
+        if (!writes()) fits_ = fits_ && good;
+        return writes() && good;
+    }
+
+private:
+    QuillonModule* m_;
+    bool fits_ = true;
+};
+
+void applyPort(Walk& w, const std::string& record) {
+    if (w.writes()) {
+        w.m().PortSelectForm().IPAddr.setText("");
+        w.m().PortSelectForm().FileName.setText("");
+    }
     const auto lines = linesOf(record);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Fields& f = lines[i];
         if (f.size() < 2 || !isOne(f[0])) continue;
-        auto local = [&](ui::OptionButton& option, ui::ComboBox& list) {
-            // A port this computer does not have leaves the page's own choice.
+        auto local = [&](ui::OptionButton& (*option)(PortSelect&), ui::ComboBox& (*list)(PortSelect&)) {
             const auto row = number(f[1]);
-            if (!row || *row < 0 || *row >= list.listCount()) return;
-            option.setValue(true);
-            list.setListIndex(*row);
+            if (!w.note(row && *row >= 0)) return;
+            // A port this computer does not have leaves the page's own choice.
+            auto& p = w.m().PortSelectForm();
+            if (*row >= list(p).listCount()) return;
+            option(p).setValue(true);
+            list(p).setListIndex(*row);
         };
+        // The port page's boxes take any character but the control characters.
+        const ui::TextRule any;
         switch (i) {
             case 0:
-                local(p.PortLPT, p.LPTCombo);
+                local([](PortSelect& p) -> ui::OptionButton& { return p.PortLPT; },
+                      [](PortSelect& p) -> ui::ComboBox& { return p.LPTCombo; });
                 return;
             case 1:
-                local(p.PortCOM, p.ComCombo);
+                local([](PortSelect& p) -> ui::OptionButton& { return p.PortCOM; },
+                      [](PortSelect& p) -> ui::ComboBox& { return p.ComCombo; });
                 return;
             case 2:
-                local(p.PortUSB, p.USBCombo);
+                local([](PortSelect& p) -> ui::OptionButton& { return p.PortUSB; },
+                      [](PortSelect& p) -> ui::ComboBox& { return p.USBCombo; });
                 return;
             case 3:
-                p.PortTCP.setValue(true);
-                p.IPAddr.setText(f[1]);
+                if (w.text(any, f, 1)) {
+                    w.m().PortSelectForm().PortTCP.setValue(true);
+                    w.m().PortSelectForm().IPAddr.setText(f[1]);
+                }
                 return;
             case 4:
-                p.PortFile.setValue(true);
-                p.FileName.setText(f[1]);
+                if (w.text(any, f, 1)) {
+                    w.m().PortSelectForm().PortFile.setValue(true);
+                    w.m().PortSelectForm().FileName.setText(f[1]);
+                }
                 return;
             default:
                 break;  // no such output: the search goes on
@@ -136,134 +185,151 @@ void applyPort(QuillonModule& m, const std::string& record) {
     }
 }
 
-void applyNetworkChoices(QuillonModule& m, const std::string& record) {
-    auto& q = m.QuestionDlgForm();
+void applyNetworkChoices(Walk& w, const std::string& record) {
+    if (record.empty()) return;
     const auto f = splitAt(record, "|");
-    for (std::size_t i = 0; i < f.size(); ++i)
-        if (q.Check1.exists(static_cast<int>(i))) setBox(q.Check1[static_cast<int>(i)], f[i]);
+    for (std::size_t i = 0; i < f.size() && i < QuestionDlg::ChoiceCount; ++i)
+        if (const auto v = w.tick(f[i])) w.m().QuestionDlgForm().Check1[static_cast<int>(i)].setValue(*v);
 }
 
-void applyWired(QuillonModule& m, const std::string& record) {
+void applyWired(Walk& w, const std::string& record) {
     const auto lines = linesOf(record);
     if (lines.size() < 2) return;
-    auto& w = m.WiredDlgForm();
-    const bool wired = isOne(field(lines[0], 0)) && lines[0].size() == 1;
-    w.NicOption[wired ? 1 : 0].setValue(false);
-    w.NicOption[wired ? 0 : 1].setValue(true);
     const Fields& f = lines[1];
+    if (w.writes()) {
+        auto& wired = w.m().WiredDlgForm();
+        const bool cable = isOne(field(lines[0], 0)) && lines[0].size() == 1;
+        wired.NicOption[cable ? 1 : 0].setValue(false);
+        wired.NicOption[cable ? 0 : 1].setValue(true);
+    }
     if (f.size() < 2) return;
     if (isOne(f[0])) {
-        w.useAutoIP.setValue(true);
-        for (ui::TextBox* box : {&w.IPAddr, &w.SubMask, &w.Gateway}) box->setText("");
-        setTick(w.BootP, isOne(field(f, 1)));
-        setTick(w.DHCP, isOne(field(f, 2)));
-    } else {
-        w.useAutoIP.setValue(false);
-        w.useStaticIP.setValue(true);
-        ui::TextBox* boxes[] = {&w.IPAddr, &w.SubMask, &w.Gateway};
-        for (std::size_t k = 1; k <= 3 && k < f.size(); ++k) boxes[k - 1]->setText(f[k]);
+        if (!w.writes()) return;
+        auto& wired = w.m().WiredDlgForm();
+        wired.useAutoIP.setValue(true);
+        for (ui::TextBox* box : {&wired.IPAddr, &wired.SubMask, &wired.Gateway}) box->setText("");
+        setTick(wired.BootP, isOne(field(f, 1)));
+        setTick(wired.DHCP, isOne(field(f, 2)));
+        return;
+    }
+    if (w.writes()) {
+        w.m().WiredDlgForm().useAutoIP.setValue(false);
+        w.m().WiredDlgForm().useStaticIP.setValue(true);
+    }
+    for (std::size_t k = 1; k <= 3; ++k) {
+        if (!w.text(CodePageText, f, k)) continue;
+        auto& wired = w.m().WiredDlgForm();
+        ui::TextBox* boxes[] = {&wired.IPAddr, &wired.SubMask, &wired.Gateway};
+        boxes[k - 1]->setText(f[k]);
     }
 }
 
-void applyNetwork(QuillonModule& m, const std::string& record) {
+void applyNetwork(Walk& w, const std::string& record) {
     const auto lines = linesOf(record);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Fields& f = lines[i];
-        if (f.size() < 2 || !isOne(f[0])) continue;
-        auto& n = m.NetworkDlgForm();
         const int row = static_cast<int>(i);
-        if (!n.Combo1.exists(row)) continue;
-        setRow(n.Combo1[row], f[1]);
+        if (f.size() < 2 || !isOne(f[0]) || row < 1 || row > 5) continue;
+        if (const auto r = w.row(NetworkDlg::Combo1Rows(row).size(), f, 1))
+            w.m().NetworkDlgForm().Combo1[row].setListIndex(*r);
         if (row != 5) continue;
-        if (f.size() > 2) n.Packet.setText(f[2]);
-        if (f.size() > 3) n.Period.setText(f[3]);
+        if (w.text(CodePageText, f, 2)) w.m().NetworkDlgForm().Packet.setText(f[2]);
+        if (w.text(CodePageText, f, 3)) w.m().NetworkDlgForm().Period.setText(f[3]);
     }
 }
 
-void applyWirelessChoices(QuillonModule& m, const std::string& record) {
-    auto& c = m.WirelessQuestionDlgForm();
+void applyWirelessChoices(Walk& w, const std::string& record) {
+    if (record.empty()) return;
     const auto f = splitAt(record, "|");
-    setBox(c.EncryptionCB, f.back());
-    for (std::size_t i = 0; i + 1 < f.size(); ++i)
-        if (c.check.exists(static_cast<int>(i))) setBox(c.check[static_cast<int>(i)], f[i]);
+    if (const auto v = w.tick(f.back())) w.m().WirelessQuestionDlgForm().EncryptionCB.setValue(*v);
+    for (std::size_t i = 0; i + 1 < f.size() && i < WirelessQuestionDlg::ChoiceCount; ++i)
+        if (const auto v = w.tick(f[i])) w.m().WirelessQuestionDlgForm().check[static_cast<int>(i)].setValue(*v);
 }
 
-void applyWireless(QuillonModule& m, const std::string& record) {
+void applyWireless(Walk& w, const std::string& record) {
     const auto lines = linesOf(record);
     for (std::size_t i = 0; i < lines.size() && i <= 9; ++i) {
-        const Fields& f = lines[i];
+        Fields f = lines[i];
         if (f.size() < 2) continue;
-        auto& c = m.WirelessQuestionDlgForm();
-        auto& w = m.WirelessDlgForm();
         const bool chosen = isOne(f[0]);
         const int row = static_cast<int>(i);
-        setTick(c.check[row], chosen);
-        ui::ComboBox* lists[] = {nullptr,     &w.OpMode,  &w.Speed,     &w.Channel, &w.Antenna,
-                                 &w.Preamble, &w.TxPower, &w.PowerMgmt, &w.Devices, &w.CountryCode};
-        if (row == 0)
-            w.SSID.setText(chosen ? f[1] : std::string());
-        else
-            setRow(*lists[row], chosen ? f[1] : std::string("0"));
-        if (row == 9) setTick(w.Check2, isOne(field(f, 2)));
+        if (!chosen) f[1] = row == 0 ? "" : "0";  // a row not chosen: an empty SSID, a list's first row
+        if (w.writes()) setTick(w.m().WirelessQuestionDlgForm().check[row], chosen);
+        if (row == 0) {
+            if (w.text(WirelessDlg::SSIDText, f, 1)) w.m().WirelessDlgForm().SSID.setText(f[1]);
+            continue;
+        }
+        if (const auto r = w.row(WirelessDlg::ListRows(row).size(), f, 1)) {
+            auto& radio = w.m().WirelessDlgForm();
+            ui::ComboBox* lists[] = {nullptr,        &radio.OpMode,     &radio.Speed,   &radio.Channel,
+                                     &radio.Antenna, &radio.Preamble,   &radio.TxPower, &radio.PowerMgmt,
+                                     &radio.Devices, &radio.CountryCode};
+            lists[row]->setListIndex(*r);
+        }
+        if (row == 9 && w.writes()) setTick(w.m().WirelessDlgForm().Check2, isOne(field(f, 2)));
     }
 }
 
-void applyEncryptionChoices(QuillonModule& m, const std::string& record) {
+void applyEncryptionChoices(Walk& w, const std::string& record) {
     const auto f = splitAt(record, "|");
     if (f.size() < 2) return;
-    auto& e = m.EncryptQuestionDlgForm();
-    for (std::size_t k = 0; k + 2 < f.size(); ++k) {
-        const auto on = truth(f[k]);
-        if (on && e.click.exists(static_cast<int>(k))) e.click[static_cast<int>(k)].setValue(*on);
-    }
-    setBox(e.WPA, f[f.size() - 2]);
-    setBox(e.EAP, f[f.size() - 1]);
+    for (std::size_t k = 0; k + 2 < f.size() && k < EncryptQuestionDlg::MethodCount; ++k)
+        if (const auto on = w.option(f[k])) w.m().EncryptQuestionDlgForm().click[static_cast<int>(k)].setValue(*on);
+    if (const auto v = w.tick(f[f.size() - 2])) w.m().EncryptQuestionDlgForm().WPA.setValue(*v);
+    if (const auto v = w.tick(f[f.size() - 1])) w.m().EncryptQuestionDlgForm().EAP.setValue(*v);
 }
 
-void applySecurity(QuillonModule& m, const std::string& record) {
+void applySecurity(Walk& w, const std::string& record) {
     const auto lines = linesOf(record);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Fields& f = lines[i];
         if (f.size() < 2 || !isOne(f[0])) continue;
-        auto keys = [&](ui::ControlArray<ui::TextBox>& text, std::size_t first) {
-            for (std::size_t k = 0; k <= 3 && first + k < f.size(); ++k)
-                text[static_cast<int>(k)].setText(f[first + k]);
+        // The four keys from field `first` on; a key's box is a masked entry.
+        auto keys = [&](ui::ControlArray<ui::TextBox>& (*text)(QuillonModule&), std::size_t first) {
+            for (std::size_t k = 0; k <= 3; ++k)
+                if (w.text(CodePageText, f, first + k)) text(w.m())[static_cast<int>(k)].setText(f[first + k]);
         };
         switch (i) {
             case 1:
                 if (isOne(f[1])) {
-                    m.WEPDlgForm().Phrase.setValue(true);
-                    auto& p = m.WEPphraseDlgForm();
-                    setRow(p.DefaultKey, field(f, 2));
-                    setRow(p.AuthMethod, field(f, 3));
-                    keys(p.KeyText, 4);
-                    p.UpdateKeyRows();
+                    if (w.writes()) w.m().WEPDlgForm().Phrase.setValue(true);
+                    if (const auto r = w.row(WepKeyRows::DefaultKeyRows.size(), f, 2))
+                        w.m().WEPphraseDlgForm().DefaultKey.setListIndex(*r);
+                    if (const auto r = w.row(WepKeyRows::AuthMethodRows.size(), f, 3))
+                        w.m().WEPphraseDlgForm().AuthMethod.setListIndex(*r);
+                    keys(
+                        [](QuillonModule & m) -> auto& { return m.WEPphraseDlgForm().KeyText; }, 4);
+                    if (w.writes()) w.m().WEPphraseDlgForm().UpdateKeyRows();
                 } else {
-                    m.WEPDlgForm().EntryManual.setValue(true);
-                    auto& h = m.WEPkeyDlgForm();
-                    setRow(h.KeySize, field(f, 2));
-                    setRow(h.AuthMethod, field(f, 3));
-                    setRow(h.DefaultKey, field(f, 4));
-                    keys(h.KeyText, 5);
-                    h.UpdateKeyRows();
+                    if (w.writes()) w.m().WEPDlgForm().EntryManual.setValue(true);
+                    if (const auto r = w.row(WEPkeyDlg::KeySizeRows.size(), f, 2))
+                        w.m().WEPkeyDlgForm().KeySize.setListIndex(*r);
+                    if (const auto r = w.row(WepKeyRows::AuthMethodRows.size(), f, 3))
+                        w.m().WEPkeyDlgForm().AuthMethod.setListIndex(*r);
+                    if (const auto r = w.row(WepKeyRows::DefaultKeyRows.size(), f, 4))
+                        w.m().WEPkeyDlgForm().DefaultKey.setListIndex(*r);
+                    keys(
+                        [](QuillonModule & m) -> auto& { return m.WEPkeyDlgForm().KeyText; }, 5);
+                    if (w.writes()) w.m().WEPkeyDlgForm().UpdateKeyRows();
                 }
                 break;
             case 2:
                 if (isOne(f[1])) {
-                    auto& w = m.WPADlgForm();
-                    if (f.size() > 2) w.PassPhrase.setText(f[2]);
-                    setRow(w.EncryptMethod, field(f, 3));
-                    setRow(w.WPAMode, field(f, 4));
-                    w.UpdateWpaFields();
+                    if (w.text(CodePageText, f, 2)) w.m().WPADlgForm().PassPhrase.setText(f[2]);
+                    if (const auto r = w.row(WPADlg::EncryptMethodRows.size(), f, 3))
+                        w.m().WPADlgForm().EncryptMethod.setListIndex(*r);
+                    if (const auto r = w.row(WPADlg::WPAModeRows.size(), f, 4))
+                        w.m().WPADlgForm().WPAMode.setListIndex(*r);
+                    if (w.writes()) w.m().WPADlgForm().UpdateWpaFields();
                 }
                 break;
             case 3:
                 if (isOne(f[1])) {
-                    auto& l = m.LEAPDlgForm();
-                    if (f.size() > 2) l.UserName.setText(f[2]);
-                    if (f.size() > 3) l.Password.setText(f[3]);
-                    setRow(l.Combo1, field(f, 4));
-                    l.UpdateCredentialFields();
+                    if (w.text(CodePageText, f, 2)) w.m().LEAPDlgForm().UserName.setText(f[2]);
+                    if (w.text(CodePageText, f, 3)) w.m().LEAPDlgForm().Password.setText(f[3]);
+                    if (const auto r = w.row(LEAPDlg::Combo1Rows.size(), f, 4))
+                        w.m().LEAPDlgForm().Combo1.setListIndex(*r);
+                    if (w.writes()) w.m().LEAPDlgForm().UpdateCredentialFields();
                 }
                 break;
             default:
@@ -272,18 +338,29 @@ void applySecurity(QuillonModule& m, const std::string& record) {
     }
 }
 
+void walk(Walk& w, const PageRecords& r) {
+    applyPort(w, r[0]);
+    applyNetworkChoices(w, r[1]);
+    applyWired(w, r[2]);
+    applyNetwork(w, r[3]);
+    applyWirelessChoices(w, r[4]);
+    applyWireless(w, r[5]);
+    applyEncryptionChoices(w, r[6]);
+    applySecurity(w, r[7]);
+}
+
 }  // namespace
 
 void ApplySettings(QuillonModule& m) {
-    const auto r = m.CurrentSettings;
-    applyPort(m, r[0]);
-    applyNetworkChoices(m, r[1]);
-    applyWired(m, r[2]);
-    applyNetwork(m, r[3]);
-    applyWirelessChoices(m, r[4]);
-    applyWireless(m, r[5]);
-    applyEncryptionChoices(m, r[6]);
-    applySecurity(m, r[7]);
+    const auto records = m.CurrentSettings;
+    Walk w(&m);
+    walk(w, records);
+}
+
+bool RecordsFitPages(const PageRecords& records) {
+    Walk w(nullptr);
+    walk(w, records);
+    return w.fits();
 }
 
 }  // namespace netcfg

@@ -1,7 +1,7 @@
 #include "netcfg/core/MaskedEntry.h"
 
 #include "foundation/WizardPage.h"
-#include "platform/CodePage.h"
+#include "netcfg/core/Page.h"
 
 namespace netcfg {
 
@@ -10,8 +10,8 @@ MaskedEntry::MaskedEntry(ui::Label& label_, ui::TextBox& entry_, ui::CheckBox& s
     : label(label_), entry(entry_), show(show_), confirmLabel(confirmLabel_), confirm(confirm_) {
     label.setBuddy(&entry);
     confirmLabel.setBuddy(&confirm);
-    entry.setCharFilter(platform::isAnsi);
-    confirm.setCharFilter(platform::isAnsi);
+    entry.setRule(CodePageText);
+    confirm.setRule(CodePageText);
     entry.setPasswordChar('*');
     confirm.setPasswordChar('*');
 }

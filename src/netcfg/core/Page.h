@@ -5,10 +5,15 @@
 #include <string>
 
 #include "foundation/WizardPage.h"
+#include "ui/Control.h"
 
 namespace netcfg {
 
 class QuillonModule;
+
+// What a box whose text goes into the job and the settings file takes from
+// the user: characters of the 8-bit code page.
+extern const ui::TextRule CodePageText;
 
 class Page : public foundation::WizardPage {
 public:

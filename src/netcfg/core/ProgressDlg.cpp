@@ -300,16 +300,14 @@ bool ProgressDlg::FinishTransport() {
             if (!isLoaded()) return false;
             app().idle(QueuePollMs, QueuePollMs);
         }
-        // Delivered only when the spooler says the job was completed; a job
-        // it no longer knows counts as completed only where it could not
-        // watch the queue.
-        const platform::JobOutcome outcome = m_.os().spooler().jobOutcome(TemporaryQueue, jobId_);
-        if (outcome == platform::JobOutcome::NoAnswer) {
+        // Delivered only when the spooler says the job was completed.
+        const foundation::Delivery delivery = foundation::JobDelivery(m_, TemporaryQueue, jobId_);
+        if (delivery == foundation::Delivery::ServerSilent) {
             m_.ShowSpoolerSilent();
             JobFailure("the print server does not answer", true);
             return false;
         }
-        if (outcome != platform::JobOutcome::Completed && outcome != platform::JobOutcome::Unknown) {
+        if (delivery != foundation::Delivery::Delivered) {
             JobFailure("the spooler does not report the job completed");
             return false;
         }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "netcfg/core/SettingsFile.h"
+
 namespace netcfg {
 
 class QuillonModule;
@@ -46,7 +48,13 @@ void BuildNicSettings(QuillonModule& m);
 bool SettingsDiffer(const QuillonModule& m);
 
 // Writes the records of CurrentSettings back into the pages' controls, as a
-// user would change them; values that have no place on a page are skipped.
+// user would change them; values that have no place on a page, and texts
+// their box would not take from a user, are skipped.
 void ApplySettings(QuillonModule& m);
+
+// Whether every value the records would write into a control is one the
+// control takes from a user: a text its box takes, a row of its list, a tick
+// of 0 or 1, an option's "True" or "False". Touches no page.
+bool RecordsFitPages(const PageRecords& records);
 
 }  // namespace netcfg

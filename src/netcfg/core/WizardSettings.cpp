@@ -165,6 +165,9 @@ bool QuillonModule::LoadWizardSettings(const std::string& path) {
             JoinLines({"Error Reading File", "Unable to open the file", "Unable to load the saved settings", ""}),
             dialog.FileName);
     auto file = ReadSettingsFile(in, dialog.Password.text());
+    // Values the pages would not take from a user make a damaged file too.
+    if (file.status == SettingsFileStatus::Loaded && !RecordsFitPages(file.records))
+        file.status = SettingsFileStatus::Damaged;
     switch (file.status) {
         case SettingsFileStatus::Loaded:
             break;

@@ -10,6 +10,8 @@ class EncryptQuestionDlg : public Page {
 public:
     explicit EncryptQuestionDlg(QuillonModule& module);
 
+    static constexpr int MethodCount = 3;  // click(0) to click(2)
+
     // The page that showed this one; Back shows it again.
     ui::Form* Caller = nullptr;
 

@@ -2,11 +2,12 @@
 
 #include "netcfg/core/FinishDialog.h"
 #include "netcfg/core/QuillonModule.h"
-#include "platform/CodePage.h"
 
 namespace netcfg {
 
 using foundation::JoinLines;
+
+const std::vector<std::string> LEAPDlg::Combo1Rows = {"None", "PEAP", "LEAP", "TTLS"};
 
 LEAPDlg::LEAPDlg(QuillonModule& module)
     : Page(module, "LEAPDlg", "Configure Wireless Authentication"),
@@ -33,7 +34,7 @@ LEAPDlg::LEAPDlg(QuillonModule& module)
     Cancel.setCancel(true);
     Label4.setBuddy(&Combo1);
     Label2.setBuddy(&UserName);
-    UserName.setCharFilter(platform::isAnsi);
+    UserName.setRule(CodePageText);
     UserName.setToolTip("Enter the use name for wireless network access.");
     Password.setToolTip("Enter the password for wireless network access.");
     ShowCheck.setToolTip("Check to show the password as it is being entered.");
@@ -55,7 +56,7 @@ void LEAPDlg::Form_Load() {
     Timer1.setEnabled(false);
     ShowCheck.setValue(0);
     ShowCheck_Click();
-    for (const char* item : {"None", "PEAP", "LEAP", "TTLS"}) Combo1.addItem(item);
+    for (const auto& item : Combo1Rows) Combo1.addItem(item);
     Combo1.setListIndex(1);
 }
 

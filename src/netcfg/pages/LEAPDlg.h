@@ -1,6 +1,9 @@
 #pragma once
 // EAP page: EAP variant, user name and password.
 
+#include <string>
+#include <vector>
+
 #include "netcfg/core/MaskedEntry.h"
 #include "netcfg/core/Page.h"
 
@@ -9,6 +12,9 @@ namespace netcfg {
 class LEAPDlg : public Page {
 public:
     explicit LEAPDlg(QuillonModule& module);
+
+    // The rows of the EAP mode list.
+    static const std::vector<std::string> Combo1Rows;
 
     // The page that showed this one; Back shows it again.
     ui::Form* Caller = nullptr;

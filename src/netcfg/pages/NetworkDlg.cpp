@@ -8,7 +8,6 @@
 #include "netcfg/pages/HelpTexts-private.h"
 #include "netcfg/pages/QuestionDlg.h"
 #include "netcfg/pages/WirelessQuestionDlg.h"
-#include "platform/CodePage.h"
 
 namespace netcfg {
 
@@ -48,6 +47,10 @@ const std::vector<Row>& Rows() {
 
 }  // namespace
 
+const std::vector<std::string>& NetworkDlg::Combo1Rows(int i) {
+    return Rows()[static_cast<std::size_t>(i >= 1 && i <= 5 ? i : 0)].items;
+}
+
 NetworkDlg::NetworkDlg(QuillonModule& module)
     : Page(module, "NetworkDlg", "Configure Network Settings"),
       Label1(*this, "Label1", "Network Settings"),
@@ -72,8 +75,8 @@ NetworkDlg::NetworkDlg(QuillonModule& module)
     Packet.setToolTip("Specifies the number of PING packets to send");
     Period.setToolTip("Specifies the time between PING packets");
     // Both go into the job as typed, in the 8-bit code page.
-    Packet.setCharFilter(platform::isAnsi);
-    Period.setCharFilter(platform::isAnsi);
+    Packet.setRule(CodePageText);
+    Period.setRule(CodePageText);
     Label3[0].setBuddy(&Packet);
     Label3[1].setBuddy(&Period);
     Next.setDefault(true);

@@ -2,6 +2,9 @@
 // The Ethernet services page: speed and duplex, keep-alive timer, job
 // control, NetBIOS and the periodic PING. Row i belongs to QuestionDlg.Check1(i).
 
+#include <string>
+#include <vector>
+
 #include "netcfg/core/Page.h"
 #include "ui/Control.h"
 #include "ui/ControlArray.h"
@@ -11,6 +14,9 @@ namespace netcfg {
 class NetworkDlg : public Page {
 public:
     explicit NetworkDlg(QuillonModule& module);
+
+    // The rows of Combo1(i), i from 1 to 5.
+    static const std::vector<std::string>& Combo1Rows(int i);
 
     // The page that showed this one; Back shows it again.
     ui::Form* Caller = nullptr;

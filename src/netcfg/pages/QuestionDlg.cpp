@@ -16,7 +16,7 @@ struct Choice {
     const char* toolTip;
 };
 
-const Choice Choices[7] = {
+const Choice Choices[QuestionDlg::ChoiceCount] = {
     {"Assign an IP Address to your network adapter, or specify how the IP Address is assigned.",
      "Select this option if you want to either specify a unique IP Address for the network adapter or specify how the "
      "IP Addess gets assigned. IP Address gets assigned."},
@@ -52,7 +52,7 @@ QuestionDlg::QuestionDlg(QuillonModule& module)
 
     ui::CommandButton* helps[7] = {&HelpIP, &HelpSpeed, &HelpTimer, &HelpJob, &HelpNetBios, &HelpPing, &HelpWireless};
     std::vector<std::vector<ui::Control*>> grid;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < ChoiceCount; ++i) {
         helps[i]->setToolTip(help::ToolTip);
         grid.push_back({&Check1[i], helps[i]});
     }
@@ -71,13 +71,13 @@ QuestionDlg::QuestionDlg(QuillonModule& module)
 }
 
 ui::Form& QuestionDlg::choices() {
-    for (int i = 0; i < 7; ++i) Check1.add(i, Choices[i].caption).setToolTip(Choices[i].toolTip);
+    for (int i = 0; i < ChoiceCount; ++i) Check1.add(i, Choices[i].caption).setToolTip(Choices[i].toolTip);
     return *this;
 }
 
 void QuestionDlg::Next_Click() {
     hide();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < ChoiceCount; ++i) {
         if (Check1[i].value() != 1) continue;
         if (i == 0) {
             m_.WiredDlgForm().show();

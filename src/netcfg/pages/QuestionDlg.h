@@ -12,6 +12,8 @@ class QuestionDlg : public Page {
 public:
     explicit QuestionDlg(QuillonModule& module);
 
+    static constexpr int ChoiceCount = 7;  // Check1(0) to Check1(6)
+
     ui::Label Label1;
     ui::Label Label6;
     ui::ControlArray<ui::CheckBox> Check1;

@@ -25,6 +25,8 @@ std::vector<std::string> split(const std::string& text, char sep) {
 
 }  // namespace
 
+const std::vector<std::string> WEPkeyDlg::KeySizeRows = {"64 Bit Key (10 hex digits)", "128 Bit Key (26 hex digits)"};
+
 WEPkeyDlg::WEPkeyDlg(QuillonModule& module)
     : Page(module, "WEPkeyDlg", "Configure Wireless Authentication"),
       Label1(*this, "Label1"),
@@ -71,8 +73,7 @@ ui::Form& WEPkeyDlg::keyRows() {
 
 void WEPkeyDlg::Form_Load() {
     Timer1.setEnabled(false);
-    KeySize.addItem("64 Bit Key (10 hex digits)");
-    KeySize.addItem("128 Bit Key (26 hex digits)");
+    for (const auto& item : KeySizeRows) KeySize.addItem(item);
     KeySize.setListIndex(1);
     WepKeyRows::fillLists(DefaultKey, AuthMethod);
     SetKeyMasking(true);

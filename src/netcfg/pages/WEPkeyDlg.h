@@ -17,6 +17,8 @@ class WEPkeyDlg : public Page {
 public:
     explicit WEPkeyDlg(QuillonModule& module);
 
+    static const std::vector<std::string> KeySizeRows;
+
     ui::ControlArray<ui::Label> Label1;  // the heading, index 1
     ui::Label Label6;
     ui::ControlArray<ui::Label> Label0;  // 0 "Key Size:", 1 "Default Key:"

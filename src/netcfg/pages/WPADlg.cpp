@@ -15,6 +15,9 @@ constexpr int PersonalMode = 1;  // "Personal (PSK)"
 
 }  // namespace
 
+const std::vector<std::string> WPADlg::WPAModeRows = {"Disable", "Personal (PSK)", "Enterprise"};
+const std::vector<std::string> WPADlg::EncryptMethodRows = {"Disable", "AES", "TKIP", "TKIP+AES"};
+
 WPADlg::WPADlg(QuillonModule& module)
     : Page(module, "WPADlg", "Configure Wireless Authentication"),
       Label1(*this, "Label1", "WPA Encryption Configuration"),
@@ -68,12 +71,12 @@ void WPADlg::Form_Load() {
 }
 
 void WPADlg::FillWpaModeList() {
-    for (const char* item : {"Disable", "Personal (PSK)", "Enterprise"}) WPAMode.addItem(item);
+    for (const auto& item : WPAModeRows) WPAMode.addItem(item);
     WPAMode.setListIndex(1);
 }
 
 void WPADlg::FillCipherList() {
-    for (const char* item : {"Disable", "AES", "TKIP", "TKIP+AES"}) EncryptMethod.addItem(item);
+    for (const auto& item : EncryptMethodRows) EncryptMethod.addItem(item);
     EncryptMethod.setListIndex(1);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // WPA page: WPA mode, cipher and passphrase.
 
+#include <string>
+#include <vector>
+
 #include "netcfg/core/MaskedEntry.h"
 #include "netcfg/core/Page.h"
 
@@ -9,6 +12,10 @@ namespace netcfg {
 class WPADlg : public Page {
 public:
     explicit WPADlg(QuillonModule& module);
+
+    // The rows of the two lists.
+    static const std::vector<std::string> WPAModeRows;
+    static const std::vector<std::string> EncryptMethodRows;
 
     ui::Label Label1;
     ui::Label Label6;

@@ -85,11 +85,13 @@ void WepKeyRows::setUpLists(ui::Label& authCaption, ui::ComboBox& authMethod, ui
     keyCaption.setBuddy(&defaultKey);
 }
 
+const std::vector<std::string> WepKeyRows::DefaultKeyRows = {"Disable", "Key 1", "Key 2", "Key 3", "Key 4"};
+const std::vector<std::string> WepKeyRows::AuthMethodRows = {"Open", "Shared"};
+
 void WepKeyRows::fillLists(ui::ComboBox& defaultKey, ui::ComboBox& authMethod) {
-    for (const char* item : {"Disable", "Key 1", "Key 2", "Key 3", "Key 4"}) defaultKey.addItem(item);
+    for (const auto& item : DefaultKeyRows) defaultKey.addItem(item);
     defaultKey.setListIndex(1);
-    authMethod.addItem("Open");
-    authMethod.addItem("Shared");
+    for (const auto& item : AuthMethodRows) authMethod.addItem(item);
     authMethod.setListIndex(1);
 }
 

@@ -38,6 +38,8 @@ public:
                            ui::ComboBox& defaultKey);
     // Fills the lists, with "Key 1" and "Shared" selected.
     static void fillLists(ui::ComboBox& defaultKey, ui::ComboBox& authMethod);
+    static const std::vector<std::string> DefaultKeyRows;
+    static const std::vector<std::string> AuthMethodRows;
 
 private:
     std::vector<MaskedEntry> rows_;

@@ -12,6 +12,8 @@ namespace netcfg {
 
 using foundation::JoinLines;
 
+const ui::TextRule WirelessDlg::SSIDText{32, platform::isAnsi};
+
 namespace {
 
 struct Row {
@@ -32,9 +34,15 @@ const Row Rows[10] = {
     {"Country Code:", "Specifies the country code the wireless NIC will use to communicate with the Access Point."},
 };
 
-void fill(ui::ComboBox& list, std::initializer_list<const char*> items, int selected) {
-    for (const char* item : items) list.addItem(item);
+void fill(ui::ComboBox& list, const std::vector<std::string>& items, int selected) {
+    for (const auto& item : items) list.addItem(item);
     list.setListIndex(selected);
+}
+
+std::vector<std::string> numbers(int from, int to) {
+    std::vector<std::string> rows;
+    for (int k = from; k <= to; ++k) rows.push_back(std::to_string(k));
+    return rows;
 }
 
 bool hasUsa(const std::string& country) { return country.find("USA") != std::string::npos; }
@@ -79,8 +87,7 @@ WirelessDlg::WirelessDlg(QuillonModule& module)
     Label1.setFont(ui::HeadingFont);
     Next.setDefault(true);
     Cancel.setCancel(true);
-    SSID.setMaxLength(32);
-    SSID.setCharFilter(platform::isAnsi);
+    SSID.setRule(SSIDText);
 
     ui::CommandButton* help[10] = {&HelpSSID,     &HelpOpMode,  &HelpSpeed, &HelpChannel, &HelpAntenna,
                                    &HelpPreamble, &HelpTxPower, &HelpPower, &HelpDevices, &HelpCountry};
@@ -139,27 +146,40 @@ std::vector<ui::Control*> WirelessDlg::rowControls(int i) {
     }
 }
 
+const std::vector<std::string>& WirelessDlg::ListRows(int row) {
+    static const std::vector<std::string> rows[10] = {
+        {},
+        {"Normal", "Computer-to-Computer", "Pseudo IBSS"},
+        {"Auto-negotiate", "1 MPS", "2 MPS", "5.5 MPS", "11 MPS"},
+        [] {
+            auto channels = numbers(1, 15);
+            channels.insert(channels.begin(), "Default");
+            return channels;
+        }(),
+        {"Primary", "Diverse", "Auxiliary"},
+        {"Default", "Long", "Short"},
+        numbers(0, 100),
+        {"On", "Off"},
+        {"802.11b Only", "Mixed: 802.11b and 802.11g", "Mixed: 802.11b,g without 5.5, 11 Mbps", "802.11g Only",
+         "Test: 802.11g Only", "802.11b only without 5.5, 11 Mbps", "Mixed: 802.11b,g with 5.5, 11 Mbps"},
+        {"USA", "USA Indoor Operation", "Great Britain", "Great Britain Indoor Operation", "Netherlands",
+         "Netherlands Indoor Operation", "France", "France Indoor Operation", "Germany", "Germany Indoor Operation",
+         "Italy", "Italy Indoor Operation"},
+    };
+    return rows[row >= 1 && row <= 9 ? row : 0];
+}
+
 void WirelessDlg::Form_Load() {
     Timer1.setEnabled(false);
-    fill(OpMode, {"Normal", "Computer-to-Computer", "Pseudo IBSS"}, 0);
-    fill(Speed, {"Auto-negotiate", "1 MPS", "2 MPS", "5.5 MPS", "11 MPS"}, 0);
-    Channel.addItem("Default");
-    for (int k = 1; k <= 15; ++k) Channel.addItem(std::to_string(k));
-    Channel.setListIndex(0);
-    fill(Antenna, {"Primary", "Diverse", "Auxiliary"}, 0);
-    fill(Preamble, {"Default", "Long", "Short"}, 0);
-    for (int k = 0; k <= 100; ++k) TxPower.addItem(std::to_string(k));
-    TxPower.setListIndex(100);
-    fill(PowerMgmt, {"On", "Off"}, 0);
-    fill(Devices,
-         {"802.11b Only", "Mixed: 802.11b and 802.11g", "Mixed: 802.11b,g without 5.5, 11 Mbps", "802.11g Only",
-          "Test: 802.11g Only", "802.11b only without 5.5, 11 Mbps", "Mixed: 802.11b,g with 5.5, 11 Mbps"},
-         1);
-    fill(CountryCode,
-         {"USA", "USA Indoor Operation", "Great Britain", "Great Britain Indoor Operation", "Netherlands",
-          "Netherlands Indoor Operation", "France", "France Indoor Operation", "Germany", "Germany Indoor Operation",
-          "Italy", "Italy Indoor Operation"},
-         0);
+    fill(OpMode, ListRows(1), 0);
+    fill(Speed, ListRows(2), 0);
+    fill(Channel, ListRows(3), 0);
+    fill(Antenna, ListRows(4), 0);
+    fill(Preamble, ListRows(5), 0);
+    fill(TxPower, ListRows(6), 100);
+    fill(PowerMgmt, ListRows(7), 0);
+    fill(Devices, ListRows(8), 1);
+    fill(CountryCode, ListRows(9), 0);
     SetDefaultState();
 }
 

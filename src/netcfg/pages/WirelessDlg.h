@@ -3,6 +3,7 @@
 // row enabled when it is ticked on the wireless settings choice page.
 
 #include <string>
+#include <vector>
 
 #include "netcfg/core/Page.h"
 #include "ui/ControlArray.h"
@@ -15,6 +16,11 @@ public:
 
     // Enables exactly the rows ticked on the wireless settings choice page.
     void SetDefaultState();
+
+    // What the SSID box takes from the user.
+    static const ui::TextRule SSIDText;
+    // The rows of the lists, by row of the page (1 OpMode to 9 CountryCode).
+    static const std::vector<std::string>& ListRows(int row);
 
     ui::Label Label1;
     ui::Label Label6;

@@ -60,7 +60,7 @@ WirelessQuestionDlg::WirelessQuestionDlg(QuillonModule& module)
     ui::CommandButton* help[10] = {&HelpSSID,     &HelpOpMode,  &HelpSpeed, &HelpChannel, &HelpAntenna,
                                    &HelpPreamble, &HelpTxPower, &HelpPower, &HelpDevices, &HelpCCode};
     std::vector<std::vector<ui::Control*>> grid;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < ChoiceCount; ++i) {
         check[i].setToolTip(Rows[i].tip);
         help[i]->setToolTip(help::ToolTip);
         grid.push_back({&check[i], help[i]});
@@ -88,7 +88,7 @@ WirelessQuestionDlg::WirelessQuestionDlg(QuillonModule& module)
 
 void WirelessQuestionDlg::Next_Click() {
     hide();
-    for (int i = 0; i <= 9; ++i) {
+    for (int i = 0; i < ChoiceCount; ++i) {
         if (check[i].value() == 1) {
             auto& radio = m_.WirelessDlgForm();
             radio.show();

@@ -11,6 +11,8 @@ class WirelessQuestionDlg : public Page {
 public:
     explicit WirelessQuestionDlg(QuillonModule& module);
 
+    static constexpr int ChoiceCount = 10;  // check(0) to check(9)
+
     // The page that showed this one; Back shows it again.
     ui::Form* Caller = nullptr;
 

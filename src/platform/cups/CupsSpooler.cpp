@@ -237,15 +237,22 @@ private:
 };
 
 // One call to the server, from its start to its end: the time it may take
-// (every connection waits on the call under way, and is cut off at its
-// end), the busy signal while it runs, and whether the server answered.
-// While the server is silent in this action, a call is refused before it
-// asks. No request asks for a password.
+// (what is left of the action's time; every connection waits on the call
+// under way, and is cut off at its end), the busy signal while it runs, and
+// whether the server answered. While the server is silent in this action,
+// or the action's time is spent, a call is refused before it asks. No
+// request asks for a password.
 class CupsSpooler::Call {
 public:
     explicit Call(CupsSpooler& spooler)
-        : spooler_(spooler), outer_(spooler.call_), deadline_(SteadyClock::now() + spooler.limit_) {
-        if (spooler_.silence_ && spooler_.silence_->server == namedServer()) refused_ = spooler_.silence_->error;
+        : spooler_(spooler),
+          outer_(spooler.call_),
+          start_(SteadyClock::now()),
+          deadline_(outer_ ? outer_->deadline_ : start_ + spooler.timeLeft()) {
+        if (spooler_.silence_ && spooler_.silence_->server == namedServer())
+            refused_ = spooler_.silence_->error;
+        else if (deadline_ <= start_)
+            refused_ = noted(SpoolError::NoAnswer);
         if (!refused_) {
             busy_.emplace();
             if (!spooler_.watchdog_) spooler_.watchdog_ = std::make_unique<Watchdog>();
@@ -255,7 +262,11 @@ public:
         spooler_.call_ = this;
     }
     ~Call() {
-        if (!refused_) spooler_.watchdog_->remove(this);
+        if (!refused_) {
+            spooler_.watchdog_->remove(this);
+            // A call within another one waits on that one's time.
+            if (!outer_) spooler_.spend(std::chrono::ceil<milliseconds>(SteadyClock::now() - start_));
+        }
         spooler_.call_ = outer_;
         if (!outer_) cupsSetPasswordCB2(nullptr, nullptr);
     }
@@ -418,6 +429,7 @@ private:
 
     CupsSpooler& spooler_;
     Call* outer_;
+    SteadyClock::time_point start_;
     SteadyClock::time_point deadline_;
     std::atomic<bool> gaveUp_{false};
     std::uint32_t refused_ = 0;
@@ -757,6 +769,13 @@ JobOutcome outcomeOf(int jobState) {
     }
 }
 
+// The lease an answer grants, where it says.
+std::optional<int> leaseIn(ipp_t* response) {
+    ipp_attribute_t* a = ippFindAttribute(response, "notify-lease-duration", IPP_TAG_INTEGER);
+    if (!a) return std::nullopt;
+    return ippGetInteger(a, 0);
+}
+
 }  // namespace
 
 SpoolResult CupsSpooler::watchJobs(const std::string& queue) {
@@ -777,8 +796,23 @@ SpoolResult CupsSpooler::watchJobs(const std::string& queue) {
     if (!response) return SpoolResult::failed(error);
     ipp_attribute_t* id = ippFindAttribute(response.get(), "notify-subscription-id", IPP_TAG_INTEGER);
     if (!id) return SpoolResult::failed(SpoolError::NotSupported);
+    const int subscription = ippGetInteger(id, 0);
+    // The server may grant a shorter lease than asked, and need not say so
+    // in its answer: then it is asked.
+    std::optional<int> lease = leaseIn(response.get());
+    if (!lease) {
+        ipp_t* ask = request(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES, queue);
+        ippAddInteger(ask, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+        requestAttributes(ask, {"notify-lease-duration"});
+        if (Ipp attributes = call.send(ask, error)) lease = leaseIn(attributes.get());
+        if (!lease) {
+            if (!serverSilent(error)) cancelSubscription(call, queue, subscription);
+            return SpoolResult::failed(error ? error : SpoolError::NotSupported);
+        }
+    }
     Watch& w = watches_[queue];
-    w.subscription = ippGetInteger(id, 0);
+    w.subscription = subscription;
+    w.lease = std::chrono::seconds(std::max(0, *lease));
     w.watchers = 1;
     return SpoolResult::success();
 }
@@ -791,6 +825,31 @@ void CupsSpooler::unwatchJobs(const std::string& queue) {
     // A server that does not answer ends it when its lease runs out.
     Call call(*this);
     if (call.refused()) return;
+    cancelSubscription(call, queue, subscription);
+}
+
+std::chrono::seconds CupsSpooler::watchLease(const std::string& queue) const {
+    auto w = watches_.find(queue);
+    return w == watches_.end() ? std::chrono::seconds(0) : w->second.lease;
+}
+
+SpoolResult CupsSpooler::renewWatch(const std::string& queue) {
+    auto w = watches_.find(queue);
+    if (w == watches_.end()) return SpoolResult::failed(SpoolError::InvalidParameter);
+    Call call(*this);
+    if (std::uint32_t refused = call.refused()) return SpoolResult::failed(refused);
+    ipp_t* req = request(IPP_OP_RENEW_SUBSCRIPTION, queue);
+    ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", w->second.subscription);
+    ippAddInteger(req, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", WatchLeaseSeconds);
+    std::uint32_t error = 0;
+    Ipp response = call.send(req, error);
+    if (!response) return SpoolResult::failed(error);
+    if (const std::optional<int> lease = leaseIn(response.get()))
+        w->second.lease = std::chrono::seconds(std::max(0, *lease));
+    return SpoolResult::success();
+}
+
+void CupsSpooler::cancelSubscription(Call& call, const std::string& queue, int subscription) {
     ipp_t* req = request(IPP_OP_CANCEL_SUBSCRIPTION, queue);
     ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
     std::uint32_t error = 0;
@@ -919,7 +978,7 @@ DeviceList CupsSpooler::localDevices() {
     const char* schemes[] = {"usb", "parallel", "serial"};
     ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "include-schemes", 3, nullptr, schemes);
     // The server looks for devices for at most half the time the call may take.
-    const auto search = std::chrono::duration_cast<std::chrono::seconds>(limit_ / 2).count();
+    const auto search = std::chrono::duration_cast<std::chrono::seconds>(timeLeft() / 2).count();
     ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "timeout", static_cast<int>(std::max<long long>(1, search)));
     std::uint32_t error = 0;
     Ipp response = call.send(req, error);
@@ -960,7 +1019,10 @@ std::string CupsSpooler::serverName() const {
     return port == IPP_PORT ? host : host + ":" + std::to_string(port);
 }
 
-void CupsSpooler::newAction() { silence_.reset(); }
+void CupsSpooler::newAction() {
+    Spooler::newAction();
+    silence_.reset();
+}
 
 bool CupsSpooler::silentInAction() const { return silence_ && silence_->server == namedServer(); }
 

@@ -21,20 +21,23 @@ namespace platform {
 class CupsSpooler : public Spooler {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeLimit{10000};
-    // How long the server keeps a watch of a queue's jobs that is not ended.
+    // How long the server is asked to keep a watch of a queue's jobs that is
+    // neither renewed nor ended.
     static constexpr int WatchLeaseSeconds = 300;
 
     // Finds the addresses of a print server (with the port in each), as
     // httpAddrGetList does; null when there are none. It may take long.
     using Resolver = std::function<http_addrlist_s*(const std::string& host, int port)>;
 
-    // `timeLimit`: the longest one call takes, from the look-up of the
-    // server's address to the last byte of its answer; a call that runs out
+    // `timeLimit`: the longest the calls of one action take in all, each
+    // from the look-up of the server's address to the last byte of its
+    // answer; a call waits at most what is left of it, and one that runs out
     // fails with NoAnswer. Once the server did not answer, or dropped the
     // connection, the later calls of the action fail at once as that one
-    // did. A look-up runs on a thread of its own, once per server: a call
-    // waits for it within its own time, and a later call for the rest of it.
-    // `resolver`: in place of the system's.
+    // did. A look-up runs on a thread of its own, once per server (a server
+    // name that found no address is looked up again in the next action): a
+    // call waits for it within its own time, and a later call for the rest
+    // of it. `resolver`: in place of the system's.
     explicit CupsSpooler(std::chrono::milliseconds timeLimit = DefaultTimeLimit, Resolver resolver = {});
     ~CupsSpooler() override;
     CupsSpooler(const CupsSpooler&) = delete;
@@ -57,8 +60,12 @@ public:
     DeviceList localDevices() override;
     // A subscription to the queue's job-completed and job-state-changed
     // events, pulled with Get-Notifications once a job is no longer found.
+    // The lease is the one the server grants (Get-Subscription-Attributes
+    // where its answer does not say); renewed with Renew-Subscription.
     SpoolResult watchJobs(const std::string& queue) override;
     void unwatchJobs(const std::string& queue) override;
+    std::chrono::seconds watchLease(const std::string& queue) const override;
+    SpoolResult renewWatch(const std::string& queue) override;
     // Get-Job-Attributes: the job's state; "not found" alone says that the
     // server no longer knows the job.
     JobOutcome jobOutcome(const std::string& queue, std::uint32_t jobId) override;
@@ -88,10 +95,12 @@ private:
     class Call;
     class Watchdog;
     struct Lookup;
-    // A queue whose job events are kept: the subscription, the next event
-    // to read, and the end state of each job an event told of.
+    // A queue whose job events are kept: the subscription and the lease the
+    // server granted it, the next event to read, and the end state of each
+    // job an event told of.
     struct Watch {
         int subscription = 0;
+        std::chrono::seconds lease{0};
         int watchers = 0;
         int nextEvent = 1;
         std::map<std::uint32_t, int> ends;
@@ -101,6 +110,7 @@ private:
     SpoolResult jobsOf(Open& o, Call& call, std::vector<JobRecord>& jobs);
     void finishOpenDocument(Open& o, Call& call);
     void cancelJob(Call& call, const std::string& queue, int jobId);
+    void cancelSubscription(Call& call, const std::string& queue, int subscription);
     // Reads the watch's new events; false with `error` when that fails.
     bool readEvents(Call& call, const std::string& queue, Watch& watch, std::uint32_t& error);
 

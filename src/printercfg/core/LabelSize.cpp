@@ -17,12 +17,24 @@ const std::vector<LabelSizeRow>& LabelWidthRows() {
     return rows;
 }
 
+namespace {
+
+long thousandths(float inches) { return std::lround(inches * 1000.0f); }
+
+}  // namespace
+
 std::string LabelSizeCode(float inches) {
-    const float thousandths = inches * 1000.0f;
-    const long n = std::lround(thousandths);
+    const long n = thousandths(inches);
     std::string digits = std::to_string(n < 0 ? -n : n);
     if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
     return n < 0 ? "-" + digits : digits;
+}
+
+bool LabelSizeCodeWithin(const std::string& code, float least, std::optional<float> most) {
+    long n = 0;
+    const auto r = std::from_chars(code.data(), code.data() + code.size(), n);
+    if (code.size() != 5 || r.ec != std::errc{} || r.ptr != code.data() + code.size() || code[0] == '-') return false;
+    return n >= thousandths(least) && (!most || n <= thousandths(*most));
 }
 
 std::string LabelSizeText(float inches, float millimetres) {

@@ -10,6 +10,12 @@ namespace printercfg {
 
 constexpr double MillimetresPerInch = 25.4;
 
+// The custom sizes the custom size dialog keeps, in inches: widths from 0.8
+// to the model's widest (LabelWidthMaximum), lengths from 0.25 to 99.01.
+constexpr float MinLabelWidthInch = 0.8f;
+constexpr float MinLabelLengthInch = 0.25f;
+constexpr float MaxLabelLengthInch = 99.01f;
+
 struct LabelSizeRow {
     float inches;
     float millimetres;
@@ -22,6 +28,9 @@ const std::vector<LabelSizeRow>& LabelWidthRows();
 
 // Thousandths of an inch, rounded, at least five digits: 4.1 gives "04100".
 std::string LabelSizeCode(float inches);
+// Whether a code of five digits stands for a size from `least` to `most`
+// inches (no upper end: any).
+bool LabelSizeCodeWithin(const std::string& code, float least, std::optional<float> most);
 
 // The row text of a size, with "." as decimal point: 4.1" (104.1mm).
 std::string LabelSizeText(float inches, float millimetres);

@@ -249,16 +249,18 @@ bool ProgressDlg::Check_Job_Status(int waitSeconds) {
                 check.getPrinterStatus(printerText, m_.SelectedPrinterPort, m_.SelectedDriverName);
                 check.getJobStatus(jobText, jobId);
             }
-            const JobOutcome own = outcome(StepJob);
-            if (own == JobOutcome::NoAnswer) return SpoolerFailure(true);
+            using foundation::Delivery;
+            const Delivery own = StepJob.jobId
+                                     ? foundation::JobDelivery(m_, m_.os().spooler().currentPrinter(), StepJob.jobId)
+                                     : Delivery::Failed;
+            if (own == Delivery::ServerSilent) return SpoolerFailure(true);
             const JobOutcome probed = outcome(dummy);
             if (probed == JobOutcome::NoAnswer) return SpoolerFailure(true);
             // The step's own job tells: the queue moved when the spooler
-            // reports that job completed, or no longer knows it where it
-            // could not watch the queue, whatever became of the jobs before
+            // reports that job completed, whatever became of the jobs before
             // it. Cancelled, aborted or untold, it did not reach the printer.
             if (StepJob.jobId)
-                moved = own == JobOutcome::Completed || own == JobOutcome::Unknown;
+                moved = own == Delivery::Delivered;
             else
                 moved = jobText == NoJobs || jobId != firstId;
             // A wizard job the spooler gave up on never reached the printer.

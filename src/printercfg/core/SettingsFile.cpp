@@ -6,7 +6,10 @@
 
 #include "foundation/TypedRecords.h"
 #include "platform/CodePage.h"
+#include "printercfg/core/LabelSize.h"
+#include "printercfg/core/ModelTable.h"
 #include "printercfg/pages/PrinterSetup.h"
+#include "ui/Control.h"
 
 namespace printercfg {
 
@@ -46,7 +49,7 @@ bool valid(Kind kind, int v) {
         case Kind::VertShift:
             return v >= PrinterSetup::VertShiftMin && v <= PrinterSetup::VertShiftMax;
         case Kind::Row:
-            return true;  // checked against the lists
+            return v >= -1;  // -1 none; checked against the lists
     }
     return false;
 }
@@ -64,13 +67,16 @@ bool fiveDigits(const std::string& code) {
     return code.size() == 5 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool readRows(foundation::RecordReader& reader, int count, std::vector<CustomSizeRow>& rows) {
+// The custom rows the custom size dialog can make: a size within its limits
+// (a width within the widest head's), and a row text a list shows on one line.
+bool readRows(foundation::RecordReader& reader, int count, std::vector<CustomSizeRow>& rows, float least,
+              std::optional<float> most) {
     for (int i = 0; i < count; ++i) {
         const auto code = reader.text();
         const auto text = code ? reader.text() : std::nullopt;
-        if (!text || !fiveDigits(*code)) return false;
+        if (!text || !fiveDigits(*code) || !LabelSizeCodeWithin(*code, least, most)) return false;
         auto shown = platform::fromAnsi(*text);
-        if (!shown) return false;
+        if (!shown || !ui::TextRule{}.takes(*shown)) return false;
         rows.push_back({*code, std::move(*shown)});
     }
     return true;
@@ -100,8 +106,10 @@ SettingsFileContents ReadSettingsFile(std::istream& in) {
     if (!readFields(reader, values, HeadFields)) return file;
     const auto lengths = reader.integer();
     const auto widths = lengths ? reader.integer() : std::nullopt;
-    if (!widths || !readRows(reader, *lengths, values.CustomLengths) ||
-        !readRows(reader, *widths, values.CustomWidths) || !readFields(reader, values, TailFields))
+    const auto widest = LabelWidthMaximum(8);  // of the widest head; the model's is checked with the lists
+    if (!widths || !readRows(reader, *lengths, values.CustomLengths, MinLabelLengthInch, MaxLabelLengthInch) ||
+        !readRows(reader, *widths, values.CustomWidths, MinLabelWidthInch, widest) ||
+        !readFields(reader, values, TailFields))
         return file;
     file.values = std::move(values);
     file.status = SettingsFileStatus::Loaded;
@@ -140,9 +148,13 @@ bool FitsLists(const SettingsFileValues& values, const SettingsListSizes& sizes)
         {values.GapRow, sizes.gap, true},
         {values.EmulationRow, sizes.emulation, true},
     };
-    return std::all_of(std::begin(rows), std::end(rows), [](const Row& r) {
-        return r.value < r.rows && (r.value >= 0 || (r.mayBeNone && r.value == -1));
-    });
+    const auto widthFits = [&](const CustomSizeRow& row) {
+        return LabelSizeCodeWithin(row.code, MinLabelWidthInch, sizes.widestWidth);
+    };
+    return std::all_of(values.CustomWidths.begin(), values.CustomWidths.end(), widthFits) &&
+           std::all_of(std::begin(rows), std::end(rows), [](const Row& r) {
+               return r.value < r.rows && (r.value >= 0 || (r.mayBeNone && r.value == -1));
+           });
 }
 
 }  // namespace printercfg

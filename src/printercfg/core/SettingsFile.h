@@ -59,8 +59,10 @@ struct SettingsFileContents {
 
 // Reads the records the file needs, and never beyond them. Damaged: a record
 // missing or of the wrong type, a text outside the code page, a code that is
-// not five digits, an Ignore value other than 0 or 1, a shift outside its
-// scroll range. A count below 1 stands for no custom rows.
+// not five digits, a custom size the custom size dialog would not keep on any
+// model, a row text with a control character, an Ignore value other than 0 or
+// 1, a row below -1, a shift outside its scroll range. A count below 1 stands
+// for no custom rows.
 SettingsFileContents ReadSettingsFile(std::istream& in);
 
 // The bytes of a settings file; nothing when a row text does not fit the
@@ -78,6 +80,7 @@ struct SettingsListSizes {
     int printSpeed = 0;
     int gap = 0;
     int emulation = 0;
+    std::optional<float> widestWidth;  // of a custom width row, in inches; nothing: no limit
 };
 
 // The most rows a list holds (its count is a 16-bit number).
@@ -85,7 +88,8 @@ constexpr int MaxListRows = 32767;
 
 // Whether the values fit the lists: every list with its custom rows within
 // MaxListRows, every row inside its list, or -1 where a list may have none
-// (every list but the print mode's, which is chosen from the list only).
+// (every list but the print mode's, which is chosen from the list only), and
+// every custom width no wider than the model's widest.
 bool FitsLists(const SettingsFileValues& values, const SettingsListSizes& sizes);
 
 }  // namespace printercfg

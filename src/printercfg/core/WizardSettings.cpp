@@ -121,6 +121,7 @@ SettingsListSizes listSizes(MarrowbyModule& m) {
     s.printSpeed = ps.PrintSpeedCombo.listCount();
     s.gap = ps.GapCombo.listCount();
     s.emulation = ps.EmulationCombo.listCount();
+    s.widestWidth = LabelWidthMaximum(m.MaxMediaWidth);
     return s;
 }
 

@@ -14,9 +14,9 @@ namespace {
 
 using foundation::JoinLines;
 
-constexpr float MinWidthInch = 0.8f, MinWidthMM = 20.32f;
-constexpr float MinLengthInch = 0.25f, MinLengthMM = 6.35f;
-constexpr float MaxLengthInch = 99.01f;  // a longer label becomes 99 inches
+constexpr float MinWidthMM = 20.32f;
+constexpr float MinLengthMM = 6.35f;
+// A longer label than MaxLabelLengthInch becomes 99 inches.
 constexpr float LongestInch = 99.0f, LongestMM = 2514.6f;
 
 // Beyond any limit, and still a single-precision number.
@@ -147,15 +147,15 @@ void CustomDialog::OKButton_Click() {
         write(pair, inches, millimetres);
         corrected = true;
     };
-    if (widthEntered && m_.CustomWidthInch < MinWidthInch)
-        replace(width_, m_.CustomWidthInch, m_.CustomWidthMM, MinWidthInch, MinWidthMM);
+    if (widthEntered && m_.CustomWidthInch < MinLabelWidthInch)
+        replace(width_, m_.CustomWidthInch, m_.CustomWidthMM, MinLabelWidthInch, MinWidthMM);
     if (m_.MaxMediaWidth < 4) m_.MaxMediaWidth = 4;
     if (const auto widest = LabelWidthMaximum(m_.MaxMediaWidth); widthEntered && widest && m_.CustomWidthInch > *widest)
         replace(width_, m_.CustomWidthInch, m_.CustomWidthMM, *widest,
                 static_cast<float>(static_cast<double>(*widest) * MillimetresPerInch));
-    if (lengthEntered && m_.CustomLengthInch < MinLengthInch)
-        replace(length_, m_.CustomLengthInch, m_.CustomLengthMM, MinLengthInch, MinLengthMM);
-    if (lengthEntered && m_.CustomLengthInch > MaxLengthInch)
+    if (lengthEntered && m_.CustomLengthInch < MinLabelLengthInch)
+        replace(length_, m_.CustomLengthInch, m_.CustomLengthMM, MinLabelLengthInch, MinLengthMM);
+    if (lengthEntered && m_.CustomLengthInch > MaxLabelLengthInch)
         replace(length_, m_.CustomLengthInch, m_.CustomLengthMM, LongestInch, LongestMM);
     if (corrected) {
         m_.ShowNotice(JoinLines({"Allowable Form Dimension(s) Exceeded!",

@@ -100,12 +100,25 @@ private:
     }
 };
 
+// A file chooser centred on its page as the boxes are, by its inside: Qt
+// would centre its frame as it guesses it.
+class CentredFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QFileDialog::showEvent(e);
+        if (QWidget* page = parentWidget()) centreOver(this, page->window());
+    }
+};
+
 }  // namespace
 
 int QtMessageBox::show(const MessageRequest& request) {
     // Over the window the user works in; the box goes with it should that
     // window be destroyed while the box is open.
-    OpenBox open;
+    OpenBox open(board_);
     installAccessibleControls();
     QPointer<CentredBox> box = new CentredBox(open.over());
     QString text = QString::fromStdString(request.text);
@@ -159,8 +172,8 @@ QString qtFileFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtFileDialog::open(const FileDialogRequest& request) {
-    OpenBox open;
-    QPointer<QFileDialog> owned = new QFileDialog(open.over());
+    OpenBox open(board_);
+    QPointer<QFileDialog> owned = new CentredFileDialog(open.over());
     QFileDialog& dlg = *owned;
     dlg.setWindowTitle(QString::fromStdString(request.title));
     if (request.fileMustExist) {

@@ -267,8 +267,8 @@ bool indentIn(QLayout* layout, QWidget* w, int by) {
 
 }  // namespace
 
-QtFormView::QtFormView(Form& form)
-    : form_(form), alive_(std::make_shared<bool>(true)), ctx_(std::make_unique<QObject>()) {
+QtFormView::QtFormView(Form& form, QtWindowBoard& board)
+    : form_(form), board_(board), alive_(std::make_shared<bool>(true)), ctx_(std::make_unique<QObject>()) {
     auto hook = std::make_unique<EventHook>();
     auto alive = alive_;
     hook->onEvent = [this, alive](QObject* target, QEvent* e) { return *alive && mnemonic(target, e); };
@@ -284,13 +284,13 @@ QtFormView::~QtFormView() {
     ctx_.reset();                                                           // drops every connection to this view
     if (QCoreApplication::instance()) mnemonics_.release()->deleteLater();  // it may be filtering an event right now
     if (QCoreApplication::instance()) keys_.release()->deleteLater();
-    windowboard::gone(this);
+    board_.gone(static_cast<QtPage*>(page_.data()), form_);
 }
 
 QWidget* QtFormView::page() const { return page_.data(); }
 
 QWidget* QtFormView::window() const {
-    QWidget* w = windowboard::windowShowing(static_cast<const QtPage*>(page_.data()));
+    QWidget* w = board_.windowShowing(static_cast<const QtPage*>(page_.data()));
     return w ? w : page_.data();
 }
 
@@ -316,8 +316,14 @@ bool QtFormView::hasChildren(const Control* c) const {
 }
 
 void QtFormView::build() {
-    page_ = new QtPage(this);
-    page_->setObjectName(qs(form_.name()));
+    auto* shown = new QtPage(form_);
+    shown->setObjectName(qs(form_.name()));
+    auto alive = alive_;
+    shown->onKey = [this, alive](int key) { return *alive && keyPressed(key); };
+    shown->onShown = [this, alive] {
+        if (*alive) focusFirst();
+    };
+    page_ = shown;
 
     // The page scrolls where the screen is too small for it; the button row
     // below it stays in sight.
@@ -973,10 +979,11 @@ void QtFormView::focusMoved(QWidget* now) {
 
 void QtFormView::visibilityChanged(bool visible, bool modal) {
     if (!page_) return;
+    auto* page = static_cast<QtPage*>(page_.data());
     if (visible)
-        windowboard::shown(this, modal);
+        board_.shown(page, modal);
     else
-        windowboard::hidden(this);
+        board_.hidden(page);
 }
 
 void QtFormView::focusFirst() {
@@ -987,7 +994,7 @@ void QtFormView::focusFirst() {
 }
 
 void QtFormView::captionChanged() {
-    windowboard::captionChanged(static_cast<const QtPage*>(page_.data()), qs(form_.caption()));
+    board_.captionChanged(static_cast<const QtPage*>(page_.data()), qs(form_.caption()));
     nameScroller();
 }
 
@@ -1253,20 +1260,24 @@ void QtFormView::syncList(const ComboBox& model, QListWidget* list) {
 
 // ---------------------------------------------------------------------------
 
-std::unique_ptr<FormView> QtViewFactory::create(Form& form) { return std::make_unique<QtFormView>(form); }
+std::unique_ptr<FormView> QtViewFactory::create(Form& form) { return std::make_unique<QtFormView>(form, board_); }
+
+void QtViewFactory::settle() { board_.settle(); }
 
 QtFormView* qtView(const Form& form) { return dynamic_cast<QtFormView*>(form.view()); }
 
 QWidget* windowOf(const Form& form) {
-    settleWindows();
     QtFormView* v = qtView(form);
-    return v ? v->window() : nullptr;
+    if (!v) return nullptr;
+    v->board().settle();
+    return v->window();
 }
 
 QWidget* widgetOf(const Control& control) {
-    settleWindows();
     QtFormView* v = qtView(control.form());
-    return v ? v->widget(control) : nullptr;
+    if (!v) return nullptr;
+    v->board().settle();
+    return v->widget(control);
 }
 
 bool grabToPng(Form& form, const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // Qt Widgets renderer of the forms layer: one page widget per loaded form,
-// one widget per control; the windows the pages go in are the window
-// board's (QtWindowBoard.h). User input goes into the model through the
+// one widget per control; the windows the pages go in are those of the
+// program's window board (QtWindowBoard.h), which the views tell. User input goes into the model through the
 // controls' user* methods; model changes update the widgets at once.
 
 #include <map>
@@ -30,11 +30,11 @@ class QWidget;
 
 namespace ui {
 
-class QtFormWindow;
+class QtWindowBoard;
 
 class QtFormView : public FormView {
 public:
-    explicit QtFormView(Form& form);
+    QtFormView(Form& form, QtWindowBoard& board);
     ~QtFormView() override;
     QtFormView(const QtFormView&) = delete;
     QtFormView& operator=(const QtFormView&) = delete;
@@ -45,6 +45,7 @@ public:
     void controlRemoved(Control& control) override;
 
     Form& form() const { return form_; }
+    QtWindowBoard& board() const { return board_; }
     // The window the form's page is in; while it is in none, the page itself.
     QWidget* window() const;
     // The form's page: its controls and its button row.
@@ -99,9 +100,8 @@ private:
     void clickControl(Control* c);
     int lineKey(Control* c, int key);  // key press filter of a text box
 
-    friend class QtFormWindow;
-
     Form& form_;
+    QtWindowBoard& board_;
     std::shared_ptr<bool> alive_;
     std::unique_ptr<QObject> ctx_;        // receiver of every connection
     std::unique_ptr<QObject> mnemonics_;  // event filter of the buttons
@@ -121,13 +121,19 @@ private:
     std::vector<GridColumns> grids_;
 };
 
+// The views of a program's forms, whose pages go in the windows of `board`.
 class QtViewFactory : public ViewFactory {
 public:
+    explicit QtViewFactory(QtWindowBoard& board) : board_(board) {}
     std::unique_ptr<FormView> create(Form& form) override;
+    void settle() override;
+
+private:
+    QtWindowBoard& board_;
 };
 
 // The Qt view of a loaded form, its window and a control's widget, or nullptr.
-// The last two settle the page changes made so far (see settleWindows).
+// The last two settle the page changes made so far (QtWindowBoard::settle).
 QtFormView* qtView(const Form& form);
 QWidget* windowOf(const Form& form);
 QWidget* widgetOf(const Control& control);

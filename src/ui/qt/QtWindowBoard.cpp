@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -21,7 +22,6 @@
 
 #include "ui/Application.h"
 #include "ui/Form.h"
-#include "ui/qt/QtView.h"
 
 namespace ui {
 
@@ -144,13 +144,24 @@ void centreOver(QWidget* window, const QWidget* over) {
 // ---------------------------------------------------------------------------
 // Windows
 
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// Sized and placed by the window manager: the page is laid out in it as it is.
+bool managerSized(const QWidget* w) { return (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0; }
+
+}  // namespace
+
 // A window of the program: the wizard window, whose page changes as the user
 // goes on or back, or a dialog over the window it was opened from (its
 // parent), decided when it is made. It shows one page; Enter, Escape and the
 // close button go to that page.
 class QtFormWindow : public QWidget {
 public:
-    explicit QtFormWindow(QWidget* opener, bool dialog);
+    QtFormWindow(QtWindowBoard::Board& board, QWidget* opener, bool dialog);
+
+    QtWindowBoard::Board& board;
 
     bool isDialog() const { return windowType() == Qt::Dialog; }
     QtPage* page() const {
@@ -158,24 +169,23 @@ public:
             if (auto* p = dynamic_cast<QtPage*>(c)) return p;
         return nullptr;
     }
-    QtFormView* view() const {
+    Form* form() const {
         QtPage* p = page();
-        return p ? p->view() : nullptr;
+        return p ? p->form() : nullptr;
     }
     // Its page was hidden or unloaded.
     bool vacant() const {
-        QtFormView* v = view();
-        return !v || !v->form().isVisible();
+        const Form* f = form();
+        return !f || !f->isVisible();
     }
 
-    // Puts the page of `v` in this window in place of the page it shows.
-    void showPage(QtFormView* v) {
-        auto* p = static_cast<QtPage*>(v->page());
+    // Puts `p` in this window in place of the page it shows.
+    void showPage(QtPage* p) {
         QtPage* old = page();
         if (old && old != p) {
             old->hide();
             old->setParent(nullptr);
-            if (!old->view()) old->deleteLater();  // its form is gone
+            if (!old->form()) old->deleteLater();  // its form is gone
         }
         if (p->parentWidget() != this) {
             p->setParent(this);
@@ -184,7 +194,7 @@ public:
         p->setEnabled(true);
         p->show();
         setObjectName(p->objectName());
-        setWindowTitle(QString::fromStdString(v->form().caption()));
+        setWindowTitle(QString::fromStdString(p->form()->caption()));
     }
 
     bool closed = false;  // gone from the screen for good, to be deleted
@@ -193,21 +203,18 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const int k = e->key();
-        QtFormView* v = view();
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) && v && !vacant()) {
-            std::shared_ptr<bool> alive = v->alive_;
-            if (v->keyPressed(k)) {
+        QPointer<QtPage> p = page();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) && p && !vacant() && p->onKey) {
+            const auto onKey = p->onKey;  // the key may unload the form
+            if (onKey(k)) {
                 e->accept();
                 return;
             }
-            if (!*alive) return;
+            if (!p || !p->form()) return;
         }
         QWidget::keyPressEvent(e);
     }
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();  // the page's form decides; the window goes when it has no page left
-        if (QtFormView* v = view(); v && !vacant()) v->form().userClose();
-    }
+    void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
 };
 
@@ -255,37 +262,48 @@ QWidget* blockerOf(const QWidget* w) {
     return found;
 }
 
+bool visible(const QtPage* page) { return page->form() && page->form()->isVisible(); }
+
 // A form shown since the last settling.
 struct Shown {
-    QtFormView* view;
+    QtPage* page;
     bool modal;
     QPointer<QtFormWindow> opener;  // the window the user worked in then
 };
 
-struct Board {
+}  // namespace
+
+struct QtWindowBoard::Board {
     std::vector<Shown> waiting;  // in the order shown
     int boxes = 0;               // message boxes and file dialogs open
     bool queued = false;
     bool settling = false;
     Application* app = nullptr;  // of the forms shown last
     // The window that is to have the keyboard, where the window manager may
-    // give it to another one first.
+    // give it to another one first, or after: until the user presses a key
+    // or a button.
     QPointer<QWidget> keyboard;
+    QObject context;  // of the calls queued
 
-    static Board& get() {
-        static Board board;
-        return board;
-    }
+    // Sees the user act anywhere in the program.
+    struct UserInput : QObject {
+        QPointer<QWidget>* claim = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override {
+            const QEvent::Type t = e->type();
+            if (e->spontaneous() && (t == QEvent::KeyPress || t == QEvent::MouseButtonPress)) *claim = nullptr;
+            return false;
+        }
+    } userInput;
 
-    // The program's windows: Qt's top-level widgets that are form windows.
-    static std::vector<QtFormWindow*> windows() {
+    // The program's windows: Qt's top-level widgets that are this board's.
+    std::vector<QtFormWindow*> windows() const {
         std::vector<QtFormWindow*> out;
         for (QWidget* t : QApplication::topLevelWidgets())
-            if (auto* w = dynamic_cast<QtFormWindow*>(t); w && !w->closed) out.push_back(w);
+            if (auto* w = dynamic_cast<QtFormWindow*>(t); w && &w->board == this && !w->closed) out.push_back(w);
         return out;
     }
 
-    static QtFormWindow* wizard() {
+    QtFormWindow* wizard() const {
         for (QtFormWindow* w : windows())
             if (!w->isDialog()) return w;
         return nullptr;
@@ -293,7 +311,7 @@ struct Board {
 
     // The window the user works in: of the windows showing a page, a modal
     // one, else the one furthest up a line of dialogs.
-    static QtFormWindow* active() {
+    QtFormWindow* active() const {
         QtFormWindow* best = nullptr;
         int bestRank = -1;
         for (QtFormWindow* w : windows()) {
@@ -311,61 +329,57 @@ struct Board {
     // The window the user is to work in; the window manager may give the
     // keyboard to another one first, as it chooses when a window goes.
     void giveKeyboard(QWidget* w) {
+        if (!userInput.claim) {
+            userInput.claim = &keyboard;
+            QCoreApplication::instance()->installEventFilter(&userInput);
+        }
         keyboard = w;
         activate(w);
     }
 
-    void queue() {
+    // The changes take effect when the handler that made them returns; one
+    // made while none runs, once the program is back in the event loop.
+    void later() {
+        if (app && app->inHandler()) return;
         if (queued) return;
         queued = true;
-        QTimer::singleShot(0, [] { Board::get().settle(false); });
+        QTimer::singleShot(0, &context, [this] {
+            if (queued) settle(false);
+        });
     }
 
-    void shown(QtFormView* v, bool modal) {
-        app = &v->form().app();
-        auto* page = static_cast<QtPage*>(v->page());
-        if (QtFormWindow* w = windowOfPage(page); w && !w->closed) {
-            // Hidden and shown again before the next page came.
-            page->setEnabled(true);
-            if (!w->isVisible()) {
-                w->show();
-                activate(w);
-            }
-            v->focusFirst();
-            return;
-        }
-        waiting.push_back({v, modal, active()});
+    void shown(QtPage* page, bool modal) {
+        app = &page->form()->app();
+        waiting.push_back({page, modal, active()});
         if (modal)
             settle(false);  // a modal form opens its window before its loop runs
         else
-            queue();
+            later();
     }
 
-    void hidden(QtFormView* v) {
-        forget(v);
-        queue();
+    void hidden(QtPage* page) {
+        forget(page);
+        later();
     }
 
-    void gone(QtFormView* v) {
-        forget(v);
-        auto* page = static_cast<QtPage*>(v->page());
-        if (page) page->forgetView();
+    void gone(QtPage* page, const Form& form) {
+        forget(page);
+        if (page) page->forgetForm();
         if (!QCoreApplication::instance()) return;
         const bool inWindow = windowOfPage(page) != nullptr;
         if (!inWindow && page) {
             page->hide();
             page->deleteLater();  // a signal of one of its widgets may be on its way right now
         }
-        const Form& form = v->form();
         const auto& loaded = form.app().loadedForms();
         if (std::none_of(loaded.begin(), loaded.end(), [&](const Form* f) { return f != &form && f->isLoaded(); }))
             closeAll();  // nothing can come any more
         else if (inWindow)
-            queue();  // its window keeps the page until the next one comes
+            later();  // its window keeps the page until the next one comes
     }
 
-    void forget(QtFormView* v) {
-        waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [v](const Shown& s) { return s.view == v; }),
+    void forget(QtPage* page) {
+        waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [page](const Shown& s) { return s.page == page; }),
                       waiting.end());
     }
 
@@ -381,14 +395,19 @@ struct Board {
             if (w->vacant() && !w->isModal()) free.push_back(w);
         // A page taking a window over takes the wizard window before a dialog.
         std::stable_partition(free.begin(), free.end(), [](const QtFormWindow* w) { return !w->isDialog(); });
-        std::vector<std::pair<QtFormWindow*, QtFormView*>> takes;
+        std::vector<std::pair<QtFormWindow*, QtPage*>> takes;
+        std::vector<QtFormWindow*> back;  // shown again in the window it was in
         std::vector<Shown> opens;
         std::vector<Shown> shown;
         shown.swap(waiting);
         for (const Shown& s : shown) {
-            if (!s.view->form().isVisible() || windowOfPage(s.view->page())) continue;
+            if (!visible(s.page)) continue;
+            if (QtFormWindow* w = windowOfPage(s.page)) {
+                if (!w->closed) back.push_back(w);
+                continue;
+            }
             if (!free.empty() && !s.modal) {
-                takes.emplace_back(free.front(), s.view);
+                takes.emplace_back(free.front(), s.page);
                 free.erase(free.begin());
             } else if (forBox) {
                 waiting.push_back(s);
@@ -410,22 +429,26 @@ struct Board {
             std::find(free.begin(), free.end(), wiz) != free.end()) {
             for (QtFormWindow* d : all) {
                 if (d == wiz || d->parentWidget() != wiz || d->isModal() || d->vacant() || !d->isVisible()) continue;
-                takes.emplace_back(wiz, d->view());
+                takes.emplace_back(wiz, d->page());
                 leaving.push_back(d);
                 break;
             }
         }
-        // The page after a dialog page the user moved opens where the user put it.
+        // The page after a dialog page the user moved opens where the user
+        // put it (a place no compositor tells on Wayland).
         std::optional<QPoint> userPlace;
         for (QtFormWindow* d : leaving)
-            if ((d->geometry().topLeft() - d->placedAt).manhattanLength() > 2) userPlace = d->geometry().topLeft();
+            if (d->isVisible() && !onWayland() && (d->geometry().topLeft() - d->placedAt).manhattanLength() > 2)
+                userPlace = d->geometry().topLeft();
         // Under a box the windows on screen stay.
         if (forBox) leaving.clear();
         const bool leftActive =
             std::any_of(leaving.begin(), leaving.end(), [](const QtFormWindow* d) { return d->isActiveWindow(); });
         // Gone before the next page shows, so that no window stays beside it.
         for (QtFormWindow* d : leaving) close(d);
-        for (const auto& [w, v] : takes) takeOver(w, v, w->isDialog() ? std::nullopt : userPlace);
+        for (QtFormWindow* w : back)
+            if (!w->closed) showAgain(w);  // else the wizard window took its page in
+        for (const auto& [w, p] : takes) takeOver(w, p, w->isDialog() ? std::nullopt : userPlace);
         for (const Shown& s : opens) open(s);
         if (!forBox && wiz && !wiz->closed && wiz->vacant()) {
             // Greyed while it waits for the next page (see idle).
@@ -434,19 +457,55 @@ struct Board {
         if (leftActive && opens.empty())
             if (QtFormWindow* w = active()) giveKeyboard(w);
         settling = false;
+        // Shown or hidden meanwhile (a handler the focus ran).
+        if (!forBox && !waiting.empty()) later();
     }
 
-    // The window takes over the page of `v`, and keeps its top-left unless
-    // it goes where the user put the dialog page before it.
-    void takeOver(QtFormWindow* w, QtFormView* v, std::optional<QPoint> at) {
-        const bool mapped = w->isVisible();
-        w->showPage(v);
-        w->placedAt = put(w, fitting(w, nullptr), at.value_or(w->geometry().topLeft()), false);
-        if (!mapped) {
-            w->show();
-            activate(w);
+    // Sizes a window to its page: a normal window on the X server is also
+    // put with its inside at `topLeft`, moved up and left just enough to
+    // show whole; the manager sizes a maximized one, a compositor places.
+    void fit(QtFormWindow* w, const Fitting& f, QPoint topLeft, bool whole) {
+        if (managerSized(w)) return;
+        if (onWayland())
+            w->resize(f.size);
+        else
+            w->placedAt = put(w, f, topLeft, whole);
+    }
+
+    // Shows a window again, where it stood.
+    void map(QtFormWindow* w) {
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        activate(w);
+    }
+
+    // A page shown again in the window it was in before the next page came.
+    void showAgain(QtFormWindow* w) {
+        QtPage* p = w->page();
+        p->setEnabled(true);
+        if (!w->isVisible() || w->isMinimized()) map(w);
+        if (p->onShown) p->onShown();
+    }
+
+    // The window takes over `p`, and keeps its top-left unless it goes
+    // where the user put the dialog page before it.
+    void takeOver(QtFormWindow* w, QtPage* p, std::optional<QPoint> at) {
+        bool managed = w->isVisible();  // on screen or minimized
+        w->showPage(p);
+        const Fitting f = fitting(w, nullptr);
+        // On Wayland the program cannot tell where the window stands, nor
+        // move it: a taller page shows it anew, for the compositor to place
+        // it whole.
+        if (onWayland() && managed && !managerSized(w) && f.size.height() > w->height()) {
+            w->hide();
+            managed = false;
         }
-        v->focusFirst();
+        // A window the manager has (minimized too) stands where it is: the
+        // user may have moved it. A hidden one stands where the program put it:
+        // its own place is the manager's, the frame's corner for some.
+        fit(w, f, at.value_or(managed ? w->geometry().topLeft() : w->placedAt), false);
+        if (!managed || w->isMinimized()) map(w);
+        if (p->onShown) p->onShown();
     }
 
     // A window for a form that takes over none: a dialog of the window the
@@ -456,37 +515,46 @@ struct Board {
         QtFormWindow* opener = s.opener;
         if (!opener || opener->closed || opener->vacant() || !opener->isVisible()) opener = active();
         const bool dialog = opener || s.modal;
-        auto* w = new QtFormWindow(opener, dialog);
-        w->setWindowModality(s.modal                                    ? Qt::ApplicationModal
-                             : opener && s.view->form().modalToOpener() ? Qt::WindowModal
-                                                                        : Qt::NonModal);
+        auto* w = new QtFormWindow(*this, opener, dialog);
+        w->setWindowModality(s.modal                                     ? Qt::ApplicationModal
+                             : opener && s.page->form()->modalToOpener() ? Qt::WindowModal
+                                                                         : Qt::NonModal);
         if (!dialog) watchIdle(w);
-        w->showPage(s.view);
+        w->showPage(s.page);
         // Placed before it is first mapped.
         const Fitting f = fitting(w, opener);
-        w->placedAt = put(w, f, opener ? centredIn(opener->geometry(), f.size) : centredIn(f.avail, f.size), true);
+        fit(w, f, opener ? centredIn(opener->geometry(), f.size) : centredIn(f.avail, f.size), true);
         w->show();
         activate(w);
-        s.view->focusFirst();
+        if (s.page->onShown) s.page->onShown();
     }
 
     // The wizard window left without a page waits, greyed, while a forms
-    // timer may bring a page back or a box is open; then it hides.
+    // timer may bring a page back, a page loads or a box is open; then it is minimized,
+    // and so keeps its frame and its place. A compositor cannot be asked to
+    // bring a minimized window back: there it hides.
     void watchIdle(QtFormWindow* w) {
         if (auto* d = QAbstractEventDispatcher::instance())
             QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, w, [this, w] { idle(w); });
     }
 
     void idle(QtFormWindow* w) {
-        if (w->closed || !w->isVisible() || !w->vacant() || queued || settling || boxes > 0) return;
+        if (w->closed || !w->isVisible() || w->isMinimized() || !w->vacant() || queued || settling || boxes > 0) return;
         if (app && app->msUntilNextTimer() >= 0) return;
-        w->hide();
+        // The next page loads (and may wait for a program meanwhile).
+        if (app && std::any_of(app->loadedForms().begin(), app->loadedForms().end(),
+                               [](const Form* f) { return f->isLoading(); }))
+            return;
+        if (onWayland())
+            w->hide();
+        else
+            w->setWindowState(w->windowState() | Qt::WindowMinimized);
     }
 
     void close(QtFormWindow* w) {
         w->closed = true;
         w->hide();
-        if (QtPage* p = w->page(); p && p->view()) p->setParent(nullptr);
+        if (QtPage* p = w->page(); p && p->form()) p->setParent(nullptr);
         w->deleteLater();  // with a page whose form is gone
     }
 
@@ -497,9 +565,8 @@ struct Board {
     }
 };
 
-}  // namespace
-
-QtFormWindow::QtFormWindow(QWidget* opener, bool dialog) : QWidget(opener, dialog ? Qt::Dialog : Qt::Window) {
+QtFormWindow::QtFormWindow(QtWindowBoard::Board& b, QWidget* opener, bool dialog)
+    : QWidget(opener, dialog ? Qt::Dialog : Qt::Window), board(b) {
     static const bool accessible = (QAccessible::installFactory(formWindowAccessible), true);
     (void)accessible;
     auto* l = new QVBoxLayout(this);
@@ -511,62 +578,83 @@ bool QtFormWindow::event(QEvent* e) {
     // The window has the keyboard (Qt tells its dialogs too, which share
     // the activation): a modal window that blocks it takes the keyboard back
     // (the user clicked the blocked window), and so does a window that is to
-    // have it where the window manager chose another one.
+    // have it where the window manager chose another one, also after it had
+    // it: a manager may choose once more when a box goes.
     if (e->type() == QEvent::WindowActivate && QGuiApplication::focusWindow() == windowHandle()) {
-        QPointer<QWidget>& keyboard = Board::get().keyboard;
+        QPointer<QWidget>& keyboard = board.keyboard;
         QWidget* want = blockerOf(this);
-        if (!want && keyboard && keyboard != this && keyboard->isVisible()) want = keyboard;
-        keyboard = nullptr;
-        if (want) QTimer::singleShot(0, want, [want] { activate(want); });
+        const bool claimed = !want && keyboard && keyboard != this && keyboard->isVisible();
+        if (claimed) want = keyboard;
+        if (want)
+            QTimer::singleShot(0, want, [want, claimed, &keyboard] {
+                if (!claimed || keyboard == want) activate(want);  // unless the user acted meanwhile
+            });
     }
     const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::LayoutRequest && isVisible() && layout() && layout()->hasHeightForWidth()) {
+    if (e->type() == QEvent::LayoutRequest && isVisible() && layout() && layout()->hasHeightForWidth() &&
+        !managerSized(this)) {
         // Texts that got longer or controls that appeared while the window
         // is up: it grows to show them whole, as far as the screen has room.
         Fitting f{freeArea(screenOf(this)), frameOf(this), size()};
         const int needed = layout()->totalHeightForWidth(width());
         if (needed > height()) {
             f.size = QSize(width(), std::max(height(), std::min(needed, f.avail.height() - extent(f.frame).height())));
-            if (f.size != size()) put(this, f, geometry().topLeft(), false);
+            if (f.size != size()) board.fit(this, f, geometry().topLeft(), false);
         }
     }
     return handled;
 }
 
-namespace windowboard {
+void QtFormWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();  // the page's form decides; the window goes when it has no page left
+    Form* f = form();
+    if (!f || vacant()) return;
+    Application& app = f->app();
+    f->userClose();
+    if (!app.inHandler()) board.settle(false);  // what the close changed shows now
+}
 
-void shown(QtFormView* view, bool modal) { Board::get().shown(view, modal); }
-void hidden(QtFormView* view) { Board::get().hidden(view); }
-void gone(QtFormView* view) { Board::get().gone(view); }
+QtWindowBoard::QtWindowBoard() : board_(std::make_unique<Board>()) {}
 
-QWidget* windowShowing(const QtPage* page) {
+QtWindowBoard::~QtWindowBoard() {
+    if (!QCoreApplication::instance()) return;
+    // Its windows go with it, closed ones too; a dialog goes with its opener.
+    std::vector<QPointer<QtFormWindow>> windows;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* w = dynamic_cast<QtFormWindow*>(t); w && &w->board == board_.get()) windows.emplace_back(w);
+    for (const QPointer<QtFormWindow>& w : windows)
+        if (QtPage* p = w ? w->page() : nullptr; p && p->form()) p->setParent(nullptr);
+    for (const QPointer<QtFormWindow>& w : windows) delete w.data();
+}
+
+void QtWindowBoard::shown(QtPage* page, bool modal) { board_->shown(page, modal); }
+void QtWindowBoard::hidden(QtPage* page) { board_->hidden(page); }
+void QtWindowBoard::gone(QtPage* page, const Form& form) { board_->gone(page, form); }
+
+QWidget* QtWindowBoard::windowShowing(const QtPage* page) const {
     QtFormWindow* w = windowOfPage(page);
     return w && !w->closed ? w : nullptr;
 }
 
-void captionChanged(const QtPage* page, const QString& caption) {
+void QtWindowBoard::captionChanged(const QtPage* page, const QString& caption) {
     if (QWidget* w = windowShowing(page)) w->setWindowTitle(caption);
 }
 
-}  // namespace windowboard
+void QtWindowBoard::settle() { board_->settle(false); }
 
-void settleWindows() { Board::get().settle(false); }
-
-OpenBox::OpenBox() {
-    Board& board = Board::get();
-    board.settle(true);
-    ++board.boxes;
-    over_ = Board::active();
+OpenBox::OpenBox(QtWindowBoard& board) : board_(*board.board_) {
+    board_.settle(true);
+    ++board_.boxes;
+    over_ = board_.active();
 }
 
 QWidget* OpenBox::over() const { return over_.data(); }
 
 OpenBox::~OpenBox() {
-    Board& board = Board::get();
     // The window the box went over takes the keyboard back, whatever the
     // window manager chose when the box went.
-    if (over_ && over_->isVisible()) board.giveKeyboard(over_);
-    if (--board.boxes == 0) board.queue();
+    if (over_ && over_->isVisible()) board_.giveKeyboard(over_);
+    if (--board_.boxes == 0) board_.later();
 }
 
 }  // namespace ui

@@ -18,7 +18,7 @@
 #include "netcfg/pages/QuestionDlg.h"
 #include "netcfg/pages/WirelessDlg.h"
 #include "netcfg/pages/WirelessQuestionDlg.h"
-#include "platform/LongCall.h"
+#include "platform/ServerDeadline.h"
 #include "platform/cups/CupsSpooler.h"
 #include "platform/posix/PosixProcess.h"
 #include "platform/posix/PosixSockets.h"
@@ -27,6 +27,7 @@
 #include "support/PrinterSim.h"
 #include "support/ServerTime.h"
 #include "support/TempDir.h"
+#include "support/TrackedCups.h"
 #include "ui/Clocks.h"
 #include "ui/Scripted.h"
 #include "ui/VirtualPump.h"
@@ -48,6 +49,16 @@ const char* const Ssid = "Caf\u00e9 Lab";
 const std::string Job =
     "!VMD_SETUP\r\nNIC_SETUP\r\n\r\nstore ifc 2 wlan ssid Caf\xe9 Lab\r\n\r\nreboot\r\nEND_NIC_SETUP\r\nVMD_END\r\n";
 
+// The launcher, keeping the exit codes of the programs that ended.
+struct Launcher : platform::PosixProcessLauncher {
+    using PosixProcessLauncher::PosixProcessLauncher;
+    std::vector<int> exitCodes;
+    int exitCode(platform::ProcessHandle handle) override {
+        exitCodes.push_back(PosixProcessLauncher::exitCode(handle));
+        return exitCodes.back();
+    }
+};
+
 struct Wizard {
     ui::ScriptedMessageBox messages;
     ui::ScriptedFileDialog files;
@@ -55,24 +66,23 @@ struct Wizard {
     ui::Application app{messages, files, clock};
     static constexpr std::uint32_t StepMs = 10;
     ui::VirtualPump pump{app, clock, StepMs};
-    testsupport::TempDir folder, work, root;
-    testsupport::CurrentDirectory inWork{work.path()};
-    platform::PosixProcessLauncher processes{folder.str()};
-    testsupport::TrackedLauncher launcher{processes};
-    platform::CupsSpooler spooler;
-    platform::PosixSockets sockets;
-    platform::Platform os{.processLauncher = &launcher, .spoolerBackend = &spooler, .socketFactory = &sockets};
-    netcfg::QuillonModule q{app, os, folder.str()};
     // cupsd, its backends, the programs the wizard starts and the connection
     // to the simulator work in real time; the program's waits run on the
-    // virtual clock, no faster than real time while one of them has work.
-    testsupport::ServerTime serverTime{clock, [this] { return busy(); }};
+    // virtual clock, no faster than real time while one of them may act.
+    testsupport::ServerTime serverTime{clock};
+    testsupport::TempDir folder, work, root;
+    testsupport::CurrentDirectory inWork{work.path()};
+    Launcher processes{folder.str()};
+    testsupport::TrackedLauncher launcher{processes, serverTime};
+    testsupport::TrackedCups spooler;
+    platform::PosixSockets posixSockets;
+    testsupport::TrackedSockets sockets{posixSockets, serverTime};
+    platform::Platform os{.processLauncher = &launcher, .spoolerBackend = &spooler, .socketFactory = &sockets};
+    netcfg::QuillonModule q{app, os, folder.str()};
 
     // `limit`: the time one call to the print server may take.
-    explicit Wizard(std::chrono::milliseconds limit = platform::CupsSpooler::DefaultTimeLimit) : spooler(limit) {
-        // A program started or a call to the print server may set a server to work.
-        launcher.onStart = [this] { serverTime.recheck(); };
-        platform::setLongCallHook({{}, [this] { serverTime.recheck(); }});
+    explicit Wizard(std::chrono::milliseconds limit = platform::CupsSpooler::DefaultTimeLimit)
+        : spooler(serverTime, limit) {
         // The program folder holds the programs the wizard starts.
         for (const char* name : {"tevask", "rundll32", "quenmora"})
             fs::create_symlink(Bin / name, folder.path() / name);
@@ -82,19 +92,6 @@ struct Wizard {
         ::setenv("QUENMORA_ROOT", root.str().c_str(), 1);
         for (const char* scheme : {"usb", "parallel", "serial"})
             testScheduler().setBackend(scheme, CupsServer::listingBackend({}));
-        serverTime.onEveryMove();
-    }
-    ~Wizard() { platform::setLongCallHook({}); }
-
-    bool busy() {
-        if (launcher.running()) return true;
-        if (const auto* page = q.ProgressDlgForm.loaded(); page && page->pwSocket) {
-            const auto sending = page->pwSocket->sendStatus();
-            if (page->pwSocket->state() == platform::SocketState::Connecting ||
-                sending == platform::SendStatus::Sending || sending == platform::SendStatus::Written)
-                return true;
-        }
-        return testScheduler().hasWork();
     }
 
     // From the port page through the settings pages to the finish page.
@@ -239,10 +236,10 @@ TEST(FailedDelivery, QueueThatCannotBeMadeFails) {
 }
 
 // The print server stops before the send through the temporary queue: the
-// removal of a queue left by an earlier run meets it, and the run ends with
-// the print server's box alone within the time of one call (and the first
-// tick, and a moment for the helper to end), a page of the wizard on screen
-// all the while.
+// removal of a queue left by an earlier run meets it, gives up by the
+// deadline the wizard gave it, and the run ends with the print server's box
+// alone within the time of one call (and the first tick, and a moment for
+// the helper to end), a page of the wizard on screen all the while.
 TEST(FailedDelivery, AStoppedPrintServerEndsTheTemporaryQueueRunWithItsBoxAlone) {
     testsupport::PrinterSim sim(aPrinter());
     constexpr std::chrono::milliseconds Limit{2000};
@@ -278,6 +275,9 @@ TEST(FailedDelivery, AStoppedPrintServerEndsTheTemporaryQueueRunWithItsBoxAlone)
                                           "workstation can reach it.");
     EXPECT_LT(boxAt, static_cast<std::uint64_t>((Limit + std::chrono::seconds(2)).count()));
     EXPECT_LT(boxAfter, Limit + std::chrono::seconds(2));
+    // The removal is the last program that ended, by itself.
+    ASSERT_FALSE(w.processes.exitCodes.empty());
+    EXPECT_EQ(w.processes.exitCodes.back(), platform::ServerSilentExit);
     EXPECT_FALSE(withoutPage);
     EXPECT_FALSE(w.q.SetupSent);
     EXPECT_TRUE(w.q.FinishDialogForm().isVisible());
@@ -315,7 +315,8 @@ TEST(FailedDelivery, AJobThePrinterCancelsOnTheTemporaryQueueFails) {
 
 // Only a job the scheduler reports completed is delivered. A scheduler
 // without job history forgets a job as it ends: the run learns the end from
-// the watch of the temporary queue.
+// the watch of the temporary queue, and without the watch or its events the
+// end is untold.
 TEST(DeliveryWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedIsDelivered) {
     struct Case {
         const char* name;
@@ -326,12 +327,19 @@ TEST(DeliveryWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedIsDelivered)
     forgetful.keepJobHistory = false;
     // A job still known is asked about, and the answer is an error.
     refusing.locked = {"Get-Job-Attributes"};
+    CupsServer::Options noWatch = forgetful, noRoomForWatch = forgetful, noEvents = forgetful;
+    noWatch.locked = {"Create-Printer-Subscriptions"};
+    noRoomForWatch.subscriptionsTaken = true;
+    noEvents.locked = {"Get-Notifications"};
     const std::pair<CupsServer::Options, std::vector<Case>> schedulers[] = {
         {forgetful,
          {{"the backend cancels the job", "exit 5", false},
           {"the backend fails under abort-job", "exit 1", false},
           {"the backend prints", "exit 0", true}}},
         {refusing, {{"the job's state is refused", "exit 0", false}}},
+        {noWatch, {{"the watch asks for a password", "exit 0", false}}},
+        {noRoomForWatch, {{"another client holds every subscription", "exit 0", false}}},
+        {noEvents, {{"the events ask for a password", "exit 0", false}}},
     };
     for (const auto& [scheduler, cases] : schedulers) {
         testsupport::SchedulerOptions options(scheduler);

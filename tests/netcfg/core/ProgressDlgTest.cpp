@@ -189,14 +189,15 @@ TEST(ProgressRun, TheTemporaryQueueIsWatchedFromBeforeTheSendUntilTheJobsEnd) {
         const char* name;
         platform::SpoolResult watch;
         platform::JobOutcome outcome;
-        bool delivered;
+        const char* failure;  // why the debug log says it was not delivered; null: delivered
     };
     const auto refused = platform::SpoolResult::failed(platform::SpoolError::NotSupported);
     const Case cases[] = {
-        {"watched, completed", {}, platform::JobOutcome::Completed, true},
-        {"watched, its end untold", {}, platform::JobOutcome::Failed, false},
-        // Without a watch, a job the spooler no longer knows has left.
-        {"not watched, no longer known", refused, platform::JobOutcome::Unknown, true},
+        {"watched, completed", {}, platform::JobOutcome::Completed, nullptr},
+        {"watched, its end untold", {}, platform::JobOutcome::Failed, "the spooler's answer tells no end of it"},
+        // Without a watch, the end of a job the spooler no longer knows is untold.
+        {"not watched, no longer known", refused, platform::JobOutcome::Unknown,
+         "the spooler no longer knows it and did not watch its queue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +207,7 @@ TEST(ProgressRun, TheTemporaryQueueIsWatchedFromBeforeTheSendUntilTheJobsEnd) {
         w.spooler.nextJobId = 40;
         w.spooler.outcomes[40] = c.outcome;
         w.run();
-        EXPECT_EQ(w.q.SetupSent, c.delivered);
+        EXPECT_EQ(w.q.SetupSent, !c.failure);
         std::vector<std::string> watching;
         for (const auto& call : w.spooler.calls)
             if (call.find("atchJobs") != std::string::npos || call.starts_with("startDocument") ||
@@ -216,26 +217,34 @@ TEST(ProgressRun, TheTemporaryQueueIsWatchedFromBeforeTheSendUntilTheJobsEnd) {
                                              "jobOutcome Quillon 40"};
         if (c.watch.ok()) expected.push_back("unwatchJobs Quillon");
         EXPECT_EQ(watching, expected);
-        EXPECT_EQ(readFile(w.folder.file("Log.txt")).find("a job it no longer lists counts as delivered") !=
-                      std::string::npos,
-                  !c.watch.ok());
+        const std::string log = readFile(w.folder.file("Log.txt"));
+        EXPECT_EQ(log.find("a job it no longer lists is not delivered") != std::string::npos, !c.watch.ok());
+        if (c.failure) {
+            EXPECT_NE(log.find(std::string("Job 40 of Quillon not delivered: ") + c.failure), std::string::npos);
+        }
     }
 }
 
-// Each helper gets the time a call to the print server may take as its deadline.
-TEST(ProgressRun, HelpersGetTheCallTimeLimitAsTheirDeadline) {
+// Each helper gets what is left of its tick's time on the print server as
+// its deadline: the installation, what the removal before it left (a pump
+// step and a poll); each tick has the whole time again.
+TEST(ProgressRun, HelpersGetWhatIsLeftOfTheirTicksTimeAsTheirDeadline) {
     ProgressWorld w;
     const auto before = std::chrono::steady_clock::now().time_since_epoch();
     w.run();
     const auto after = std::chrono::steady_clock::now().time_since_epoch();
     ASSERT_EQ(w.lines().size(), 4u);
+    const std::chrono::milliseconds left[] = {std::chrono::milliseconds(10000), std::chrono::milliseconds(9890),
+                                              std::chrono::milliseconds(10000), std::chrono::milliseconds(10000)};
+    std::size_t helper = 0;
     for (const auto& start : w.processes.starts) {
         if (start.commandLine.find("quenmora") != std::string::npos) continue;
         ASSERT_EQ(start.environment.size(), 1u) << start.commandLine;
         EXPECT_EQ(start.environment[0].first, "QUILL_SERVER_DEADLINE");
         const auto deadline = std::chrono::milliseconds(std::stoll(start.environment[0].second));
-        EXPECT_GE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(before) + std::chrono::seconds(10));
-        EXPECT_LE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(after) + std::chrono::seconds(10));
+        EXPECT_GE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(before) + left[helper]);
+        EXPECT_LE(deadline, std::chrono::duration_cast<std::chrono::milliseconds>(after) + left[helper]);
+        ++helper;
     }
 }
 
@@ -557,7 +566,7 @@ TEST(ProgressSilentServer, EndsTheRunWithItsBoxAndAsksItNothingMore) {
          {"Initializing ...."}},
         {"while the installation runs out its time",
          [](ProgressWorld& w) { w.processes.hang("quillon.bat"); },
-         11720,
+         11610,
          {"Initializing ...."}},
         {"while the removal after the job runs out its time",
          [&](ProgressWorld& w) { install(w, [&w](auto&) { w.processes.hang("rundll32"); }); },

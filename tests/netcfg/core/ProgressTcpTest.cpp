@@ -13,6 +13,7 @@
 #include "platform/posix/PosixSockets.h"
 #include "support/Loopback.h"
 #include "support/QuillonWorld.h"
+#include "support/ServerTime.h"
 
 namespace {
 
@@ -73,12 +74,13 @@ TEST(ProgressTcp, OnlyAJobThePrinterAcknowledgedIsASuccess) {
     for (const auto& [name, behaviour, success] : cases) {
         SCOPED_TRACE(name);
         testsupport::QuillonWorld w;
-        platform::PosixSockets sockets;
+        // The kernel may finish a loopback exchange on another CPU: the clock
+        // runs in real time while the connect or the send is unanswered.
+        testsupport::ServerTime serverTime{w.clock};
+        platform::PosixSockets posixSockets;
+        testsupport::TrackedSockets sockets{posixSockets, serverTime};
         w.os.socketFactory = &sockets;
         w.processes.program("rundll32", [](const std::string&) {});
-        // The kernel may finish a loopback exchange on another CPU: each poll
-        // of the status wait lets a moment of real time pass for it.
-        w.clock.onSleep = [](std::uint32_t) { ::usleep(100); };
         LoopbackPrinter printer(behaviour);
         ASSERT_EQ(::listen(printer.listener.fd(), 1), 0);
         auto io = w.app.addIoSource([&] { printer.poll(); });
@@ -89,6 +91,8 @@ TEST(ProgressTcp, OnlyAJobThePrinterAcknowledgedIsASuccess) {
         w.q.FinishDialogForm().show();
         w.q.FinishDialogForm().hide();
         w.q.ProgressDlgForm().show();
+        // At most 30 s on the clock, which runs in real time while the send is unanswered.
+        w.pump.setStallLimit(30'000);
         w.pump.run();
         EXPECT_EQ(w.q.SetupSent, success);
         EXPECT_EQ(w.q.FinishDialogForm.loaded() && w.q.FinishDialogForm().isVisible(), !success);

@@ -189,6 +189,74 @@ TEST(SettingsFiles, RefusedFilesShowTheirNoticeAndChangeNothing) {
     }
 }
 
+// Every value a file holds must be one its control takes from a user; a file
+// with one that is not is damaged, and nothing of it is loaded.
+TEST(SettingsFiles, ValuesThePagesWouldNotTakeMakeADamagedFileThatLoadsNothing) {
+    const std::vector<std::string> good = {"0|.\r\n0|.\r\n0|.\r\n1|127.1.1.9\r\n0|.\r\n",
+                                           "1|1|0|0|0|1|1",
+                                           "1\r\n0|127.1.1.5|255.255.0.0|127.1.1.1\r\n",
+                                           "0|.\r\n1|2\r\n0|.\r\n0|.\r\n0|.\r\n1|0|3|10\r\n",
+                                           "1|1|0|1|0|0|0|0|0|1|1",
+                                           "1|Lab\r\n1|1\r\n0|.\r\n1|3\r\n0|.\r\n0|.\r\n0|.\r\n0|.\r\n0|.\r\n1|4|1\r\n",
+                                           "False|False|True|1|1",
+                                           "0|.\r\n0|.\r\n1|1|gate house 9|1|1\r\n1|1|operator|Pa55word|2\r\n"};
+    const std::string hexKeys = "0|.\r\n1|0|1|1|2|12:34:56:78:9A|||0123456789\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::string>> edits;  // slot, record (8-bit bytes)
+    };
+    const Case refused[] = {
+        {"line feed in the SSID", {{5, "1|Lab\nstore tcpip 1 addr 127.6.6.6\r\n"}}},  // 32 characters
+        {"SSID of 33 characters", {{5, "1|" + std::string(33, 's') + "\r\n"}}},
+        {"BEL and ESC in the SSID", {{5, "1|Lab\a\x1b\r\n"}}},
+        {"DEL in the EAP password", {{7, "0|.\r\n0|.\r\n0|.\r\n1|1|operator|Pa55\x7fword|2\r\n"}}},
+        {"line feed in the PING packets", {{3, "0|.\r\n0|.\r\n0|.\r\n0|.\r\n0|.\r\n1|0|3\n|10\r\n"}}},
+        {"control character in a WEP key", {{6, "False|True|False|0|0"}, {7, "0|.\r\n1|0|1|1|2|12:34\x01|||\r\n"}}},
+        {"channel past the list", {{5, "0|.\r\n0|.\r\n0|.\r\n1|16\r\n"}}},
+        {"WPA mode -1", {{7, "0|.\r\n0|.\r\n1|1|gate house 9|1|-1\r\n"}}},
+        {"key size that is no number", {{6, "False|True|False|0|0"}, {7, "0|.\r\n1|0|x|1|2\r\n"}}},
+        {"Ethernet speed past the list", {{3, "0|.\r\n1|5\r\n"}}},
+        {"no such port row", {{0, "1|-1\r\n"}}},
+        {"tick of 2", {{1, "1|1|0|2|0|1|1"}}},
+        {"tick that is no number", {{4, "1|1|0|1|0|0|0|0|0|1|yes"}}},
+        {"option that is no truth", {{6, "maybe|False|True|1|1"}}},
+    };
+    auto write = [&](Wizard& w, const std::vector<std::pair<std::size_t, std::string>>& edits) {
+        auto records = good;
+        for (const auto& [slot, record] : edits) records[slot] = record;
+        const std::string path = w.work.file("edited.qlz");
+        writeFile(path, handWritten("", records));
+        return path;
+    };
+    for (const Case& c : refused) {
+        Wizard w("");
+        const auto current = w.q.CurrentSettings, initial = w.q.InitialSettings;
+        if (w.q.LoadWizardSettings(write(w, c.edits))) {
+            ADD_FAILURE() << "loaded: " << c.name;
+            continue;
+        }
+        EXPECT_EQ(w.messages.last().text,
+                  "Error Reading File\r\nThe file is incomplete or damaged\r\nUnable to load the saved settings\r\n")
+            << c.name;
+        EXPECT_EQ(w.q.CurrentSettings, current) << c.name;
+        EXPECT_EQ(w.q.InitialSettings, initial) << c.name;
+        EXPECT_FALSE(w.q.PortSelectForm().PortTCP.value()) << c.name;
+        EXPECT_EQ(w.q.QuestionDlgForm().Check1[0].value(), 0) << c.name;
+        const bool pageLoaded = w.q.WiredDlgForm.loaded() || w.q.NetworkDlgForm.loaded() ||
+                                w.q.WirelessDlgForm.loaded() || w.q.WEPkeyDlgForm.loaded() || w.q.WPADlgForm.loaded() ||
+                                w.q.LEAPDlgForm.loaded();
+        EXPECT_FALSE(pageLoaded) << c.name;
+    }
+    // The same file without the faults loads, the hexadecimal keys with it.
+    for (const auto& edits :
+         {std::vector<std::pair<std::size_t, std::string>>{}, {{6, "False|True|False|0|0"}, {7, hexKeys}}}) {
+        Wizard w("");
+        ASSERT_TRUE(w.q.LoadWizardSettings(write(w, edits)));
+        EXPECT_EQ(w.q.WirelessDlgForm().SSID.text(), "Lab");
+        EXPECT_EQ(w.q.WirelessDlgForm().Channel.listIndex(), 3);
+    }
+}
+
 TEST(SettingsFiles, ASaveReplacesTheWholeFileKeepingItsPermissionsOrLeavesItWhole) {
     Wizard w;
     const std::string path = w.work.file("kept.qlz"), link = w.work.file("link.qlz");

@@ -1,6 +1,7 @@
 // libFuzzer target of the settings-file loader: any bytes, read as a ".qlz"
 // file with the empty password; the records of a file that loads are written
-// into the pages of a fresh headless wizard and read back, and written out and
+// into the pages of a fresh headless wizard and read back (those the loader
+// takes giving a job without stray control characters), and written out and
 // read again unchanged. The same bytes are also decoded as hexadecimal text.
 
 #include <cstddef>
@@ -60,6 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wizard.InitialSettings = file.records;
     netcfg::ApplySettings(wizard);
     netcfg::BuildNicSettings(wizard);
+    // A file the loader takes writes no line of its own into the job: its
+    // only control characters are the CR LF that end the command lines.
+    if (netcfg::RecordsFitPages(file.records)) {
+        const std::string& job = wizard.NicCommands;
+        for (std::size_t i = 0; i < job.size(); ++i) {
+            const auto c = static_cast<unsigned char>(job[i]);
+            const bool lineEnd =
+                (c == '\r' && i + 1 < job.size() && job[i + 1] == '\n') || (c == '\n' && i > 0 && job[i - 1] == '\r');
+            if ((c < 0x20 || c == 0x7F) && !lineEnd) __builtin_trap();
+        }
+    }
     wizard.UnloadAllForms();
     return 0;
 }

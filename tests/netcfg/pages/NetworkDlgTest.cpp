@@ -110,8 +110,11 @@ TEST_F(NetworkPage, PacketAndPeriodTakeOnlyCharactersOfThe8BitCodePage) {
     tick("0000010");
     auto& p = w.q.NetworkDlgForm();
     p.show();
-    const std::pair<const char*, const char*> cases[] = {{"abc", "abc"}, {"5 €", "5 €"}, {"ä✓1", "ä1"}, {"日本", ""}};
+    // An input holding a character the code page has not changes nothing.
+    const std::pair<const char*, const char*> cases[] = {{"abc", "abc"}, {"5 €", "5 €"}, {"ä✓1", ""}, {"日本", ""}};
     for (auto [typed, kept] : cases) {
+        p.Packet.setText("");
+        p.Period.setText("");
         p.Packet.userType(typed);
         p.Period.userType(typed);
         EXPECT_EQ(p.Packet.text(), kept) << typed;

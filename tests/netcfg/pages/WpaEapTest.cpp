@@ -1,6 +1,7 @@
 // The WPA and EAP pages, and the 8-bit text their boxes take.
 
 #include "WirelessWorld.h"
+#include "netcfg/core/Dialog.h"
 
 using wirelesstest::WirelessWorld;
 
@@ -169,7 +170,10 @@ TEST(WpaEap, FirstListGreysTheRestOnlyThroughTheTimer) {
     }
 }
 
-TEST(WirelessText, BoxesForTheJobTakeOnlyCharactersOfTheCodePage) {
+// A paste is one edit: a character the box cannot take (the cup is outside
+// the code page, a line feed is no character of a one-line box) refuses the
+// whole of it, and the box keeps what it had.
+TEST(WirelessText, APasteHoldingACharacterTheBoxCannotTakeChangesNothing) {
     WirelessWorld w;
     w.choice().check[0].setValue(1);
     w.radio().SetDefaultState();
@@ -177,17 +181,36 @@ TEST(WirelessText, BoxesForTheJobTakeOnlyCharactersOfTheCodePage) {
                             &w.q.WEPkeyDlgForm().KeyText[3],
                             &w.q.WEPkeyDlgForm().ConfirmTxt[3],
                             &w.q.WEPphraseDlgForm().KeyText[0],
+                            &w.q.WEPphraseDlgForm().ConfirmTxt[0],
                             &w.q.WPADlgForm().PassPhrase,
                             &w.q.WPADlgForm().ConfirmTxt,
                             &w.q.LEAPDlgForm().UserName,
                             &w.q.LEAPDlgForm().Password,
-                            &w.q.LEAPDlgForm().ConfirmTxt};
+                            &w.q.LEAPDlgForm().ConfirmTxt,
+                            &w.q.DialogForm().Password,
+                            &w.q.DialogForm().ConfirmTxt};
+    struct Paste {
+        std::string into;  // the box's whole text after the paste, as the editor gives it
+        std::string kept;
+    };
+    const Paste pastes[] = {
+        {"<>secret\u2615phrase", "<>"},
+        {"<Lab\nNet>", "<>"},
+        {"<Z\u00fcrich \u20ac \u0160>", "<Z\u00fcrich \u20ac \u0160>"},
+    };
     for (ui::TextBox* box : boxes) {
-        box->userType("Z\u00fcrich \u20ac\u2603\u0141x");  // the snowman and the L with stroke are not
-        EXPECT_EQ(box->text(), "Z\u00fcrich \u20acx") << box->form().name() << "." << box->name();
+        for (const Paste& p : pastes) {
+            box->setText("<>");
+            box->userType(p.into);
+            EXPECT_EQ(box->text(), p.kept) << box->form().name() << "." << box->name() << " " << p.into;
+        }
     }
-    w.radio().SSID.userType(std::string(33, 'x'));
-    EXPECT_EQ(w.radio().SSID.text(), std::string(32, 'x'));
+    // Where a box has a length limit, a paste is cut to the room left, as a
+    // limited Windows text box does.
+    auto& ssid = w.radio().SSID;
+    ssid.setText(std::string(30, 'x'));
+    ssid.userType("yyyy" + std::string(30, 'x'));
+    EXPECT_EQ(ssid.text(), "yy" + std::string(30, 'x'));
 }
 
 }  // namespace

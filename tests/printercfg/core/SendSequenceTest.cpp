@@ -375,12 +375,13 @@ TEST_F(SendSequence, EveryOtherWayTheQueueDoesNotMoveFailsTheCheck) {
     }
 }
 
-TEST_F(SendSequence, TheQueueIsWatchedThroughTheRunAndAForgottenJobHasMovedOnlyWithoutAWatch) {
+TEST_F(SendSequence, TheQueueIsWatchedThroughTheRunAndAForgottenJobHasMovedOnlyWhenWatched) {
     struct Case {
         const char* name;
         platform::SpoolResult watch;
     };
-    // A server without job history forgets a completed job at once.
+    // A server without job history forgets a completed job at once: without
+    // the watch, its end is untold.
     const Case cases[] = {{"watched", {}},
                           {"not watched", platform::SpoolResult::failed(platform::SpoolError::NotSupported)}};
     for (const Case& c : cases) {
@@ -390,6 +391,7 @@ TEST_F(SendSequence, TheQueueIsWatchedThroughTheRunAndAForgottenJobHasMovedOnlyW
         w.spooler.outcomes.clear();
         w.messages.clear();
         w.m.ProgressDlgForm.unload();
+        w.m.PrinterErrorSeen = false;
         w.m.CalibrationNeeded = true;
         meanwhile = [&] {
             for (const auto& j : w.spooler.queue(Queue).jobs)
@@ -397,10 +399,13 @@ TEST_F(SendSequence, TheQueueIsWatchedThroughTheRunAndAForgottenJobHasMovedOnlyW
                     c.watch.ok() ? platform::JobOutcome::Completed : platform::JobOutcome::Unknown;
         };
         run();
-        EXPECT_EQ(status(), (Strings{"Initializing ....", "Requesting auto calibration to be started.",
-                                     "  ... Request received OK", "Printer Successfully Configured."}));
-        EXPECT_EQ(w.messages.last().text, "Printer Setup Request Successfully Sent");
-        EXPECT_EQ(w.log().find("a job it no longer lists counts as delivered") != std::string::npos, !c.watch.ok());
+        const Strings log = status();
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[2], c.watch.ok() ? "  ... Request received OK"
+                                       : "... Error Detected. The command failed. Program unable to continue.");
+        EXPECT_EQ(w.m.SetupSent, c.watch.ok());
+        EXPECT_EQ(w.messages.last().text == "Printer Setup Request Successfully Sent", c.watch.ok());
+        EXPECT_EQ(w.log().find("a job it no longer lists is not delivered") != std::string::npos, !c.watch.ok());
         // From before the first job to the end of the run.
         EXPECT_EQ(w.spooler.calls.front(), "watchJobs " + Queue);
         EXPECT_EQ(w.spooler.calls.back() == "unwatchJobs " + Queue, c.watch.ok());

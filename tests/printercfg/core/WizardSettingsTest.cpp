@@ -123,6 +123,17 @@ TEST(MqzFiles, RefusedFilesShowTheirNoticeAndLeaveBothPagesAsTheyWere) {
         {"more width rows than a list holds",
          {{5, num(widthRows)}, {7, text("3.3\" (83.8mm)") + tooManyWidths}},
          unfit},
+        // Values the custom size dialog could not have made.
+        {"length under 0.25 in", {{6, text("00249")}}, damaged},
+        {"length over 99.01 in", {{6, text("99011")}}, damaged},
+        {"line feed in a row text", {{7, text("3.3\"\n(83.8mm)")}}, damaged},
+        {"width over the widest head's",
+         {{5, num(1)}, {7, text("3.3\" (83.8mm)") + text("08101") + text("8.1\"")}},
+         damaged},
+        {"6.1 in width on a 4-inch model",
+         {{5, num(1)}, {7, text("3.3\" (83.8mm)") + text("06100") + text("6.1\"")}},
+         unfit},
+        {"label length row -2", {{8, num(-2)}}, damaged},
     };
     for (const Case& c : cases) {
         Wizard w(4);
@@ -152,6 +163,15 @@ TEST(MqzFiles, RefusedFilesShowTheirNoticeAndLeaveBothPagesAsTheyWere) {
         EXPECT_EQ(&w.m.OperationForm(), &op) << c.name;
         EXPECT_EQ(w.saved(), before) << c.name;
     }
+    // Custom sizes at the dialog's limits load.
+    auto limits = good;
+    limits[5] = num(1);
+    limits[6] = text("99010");
+    limits[7] = text("99.0\" (2514.9mm)") + text("04100") + text("4.1\" (104.1mm)");
+    Wizard w(4);
+    const std::string path = w.folder.file("limits.mqz");
+    writeFile(path, std::accumulate(limits.begin(), limits.end(), std::string{}));
+    EXPECT_TRUE(w.m.LoadWizardSettings(path));
 }
 
 }  // namespace

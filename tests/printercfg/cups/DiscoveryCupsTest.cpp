@@ -157,6 +157,29 @@ TEST_F(CupsDiscovery, ASilentServerIsNamedInPlaceOfTheDriverOffer) {
     EXPECT_EQ(w.messages.count(), 2u);
 }
 
+// A server that answers every request late, each within the time limit:
+// the choice's Next, which asks it several things, waits for it the limit in
+// all and names it in its box (within one and a half times the limit).
+TEST_F(CupsDiscovery, TheChoicesNextWaitsTheLimitInAllForASlowServer) {
+    const std::chrono::milliseconds limit(2000);
+    testsupport::FailingIppServer slow(testsupport::FailingIppServer::Answer::Slowly, "Label", 1600);
+    testsupport::UseServer use(slow.endpoint());
+    platform::CupsSpooler impatient(limit);
+    w.os.spoolerBackend = &impatient;
+    w.m.Main("");
+    w.m.KAEIntroForm().Next.click();
+    auto& choice = w.m.SelectDlgForm();
+    choice.CfgPrinter.click();
+
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration boxAfter{};
+    w.messages.onShow = [&](const ui::MessageRequest&) { boxAfter = std::chrono::steady_clock::now() - start; };
+    choice.Next.click();
+    ASSERT_EQ(w.messages.count(), 1u);
+    EXPECT_EQ(w.messages.last().text, silentBox(slow.endpoint()));
+    EXPECT_LE(boxAfter, limit * 3 / 2);
+}
+
 TEST_F(CupsDiscovery, AServerThatDiesDuringTheSendIsNamedInTheOnlyBox) {
     testsupport::DroppingServer dying;
     testsupport::UseServer use(dying.endpoint());

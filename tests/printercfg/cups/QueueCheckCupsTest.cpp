@@ -5,16 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
-#include "platform/cups/CupsSpooler.h"
 #include "printercfg/core/KRNCmds.h"
 #include "printercfg/core/ProgressDlg.h"
 #include "support/CupsServer.h"
 #include "support/Lines.h"
 #include "support/MarrowbyWorld.h"
+#include "support/ServerTime.h"
+#include "support/TrackedCups.h"
 
 using testsupport::testScheduler;
 
@@ -31,7 +30,8 @@ int stateOf(const std::string& queue, int id) {
 
 TEST(QueueCheck, AForeignJobThatFinishesAheadOfTheWizardsOwnIsNoMove) {
     testsupport::MarrowbyWorld w;
-    platform::CupsSpooler cups;
+    testsupport::ServerTime serverTime{w.clock};
+    testsupport::TrackedCups cups{serverTime};
     w.os.spoolerBackend = &cups;
     const std::string queue = "Hangs-Second";
     // The scheduler's temporary folder, where its backends may write.
@@ -74,19 +74,18 @@ TEST(QueueCheck, AForeignJobThatFinishesAheadOfTheWizardsOwnIsNoMove) {
     page.StepJob = cmds.lastJob();
 
     // Once the first look has been taken, the queue goes on: the foreign job
-    // is printed and the wizard's hangs. Real time passes on each poll until
-    // then, so that the scheduler and its backend can act.
-    bool resumed = false, hanging = false;
-    int polls = 0;
+    // is printed and the wizard's hangs, after which the scheduler has
+    // nothing more to do.
+    bool resumed = false;
+    cups.mayAct = [&] { return !std::filesystem::exists(marks / "hanging"); };
     w.clock.onSleep = [&](std::uint32_t) {
-        if (!resumed) testScheduler().resume(queue);
+        if (resumed) return;
+        testScheduler().resume(queue);
+        serverTime.asked();
         resumed = true;
-        if (hanging || ++polls > 2000) return;
-        ::usleep(10000);
-        hanging = std::filesystem::exists(marks / "hanging");
     };
     EXPECT_FALSE(page.Check_Job_Status(5));
-    EXPECT_TRUE(hanging);
+    EXPECT_TRUE(std::filesystem::exists(marks / "hanging"));
     EXPECT_TRUE(testScheduler().waitForJobState(foreign, JobCompleted, std::chrono::seconds(0)));
     const auto log = testsupport::splitCrLf(page.StatusLog.text());
     EXPECT_NE(std::find(log.begin(), log.end(), "... Error Detected. The command failed. Program unable to continue."),
@@ -101,7 +100,8 @@ TEST(QueueCheck, AJobThePrinterCancelsIsNoMove) {
     for (const Case& c : {Case{"the backend exits with 5", false}, Case{"cancelled while the backend hangs", true}}) {
         SCOPED_TRACE(c.name);
         testsupport::MarrowbyWorld w;
-        platform::CupsSpooler cups;
+        testsupport::ServerTime serverTime{w.clock};
+        testsupport::TrackedCups cups{serverTime};
         w.os.spoolerBackend = &cups;
         const std::string queue = "Refuses";
         const std::filesystem::path marks = testScheduler().setRefusingBackend("refuses", c.hangs);
@@ -121,13 +121,15 @@ TEST(QueueCheck, AJobThePrinterCancelsIsNoMove) {
         auto& page = w.m.ProgressDlgForm();
         page.show();
         page.StepJob = cmds.lastJob();
-        // Real time passes on each poll until the job is cancelled.
+        // A hanging backend's job is cancelled as soon as it hangs; the
+        // queue's later jobs hang for good.
         bool cancelled = false;
-        int polls = 0;
         w.clock.onSleep = [&](std::uint32_t) {
-            if (cancelled || ++polls > 2000) return;
-            if (c.hangs && std::filesystem::exists(marks / "hanging")) testScheduler().cancelAll(queue);
-            cancelled = testScheduler().waitForJobState(own, JobCanceled, std::chrono::milliseconds(10));
+            if (cancelled || !c.hangs || !std::filesystem::exists(marks / "hanging")) return;
+            testScheduler().cancelAll(queue);
+            cups.stuck = {queue};
+            serverTime.asked();
+            cancelled = true;
         };
         EXPECT_FALSE(page.Check_Job_Status(5));
         EXPECT_EQ(stateOf(queue, own), JobCanceled);

@@ -8,14 +8,12 @@
 // simulator and the agent are separate processes working in real time: the
 // clock runs no faster than real time while the scheduler still has a job
 // that can move, or a request to the agent waits for its answer, and leaps
-// once they are idle.
+// once they are idle (ServerTime).
 
 #include <gtest/gtest.h>
 
 #include "foundation/KAEIntro.h"
-#include "platform/LongCall.h"
 #include "platform/RegistryViews.h"
-#include "platform/cups/CupsSpooler.h"
 #include "platform/posix/PosixSockets.h"
 #include "printercfg/core/FinishDialog.h"
 #include "printercfg/core/LoadDlg.h"
@@ -32,6 +30,7 @@
 #include "support/ServerTime.h"
 #include "support/SnmpServer.h"
 #include "support/TempDir.h"
+#include "support/TrackedCups.h"
 
 using testsupport::testScheduler;
 using Strings = std::vector<std::string>;
@@ -67,33 +66,21 @@ const std::string Dummy = setupBlock({});
 
 struct SendEndToEnd : ::testing::Test {
     testsupport::MarrowbyWorld w;
-    platform::CupsSpooler cups;
+    testsupport::ServerTime serverTime{w.clock};
+    testsupport::TrackedCups cups{serverTime};
     platform::RegistryViews views{w.store, cups, w.programFolder};
-    platform::PosixSockets sockets;
+    platform::PosixSockets posixSockets;
+    testsupport::TrackedSockets sockets{posixSockets, serverTime};
     testsupport::TempDir files;
     std::vector<std::string> added;
     std::string statusText;
-    // Queues whose device takes nothing: their jobs never move.
-    std::vector<std::string> stuck;
-    testsupport::ServerTime serverTime{w.clock, [this] { return busy(); }};
 
     void SetUp() override {
         w.os.spoolerBackend = &cups;
         w.os.registryBackend = &views;
         w.os.socketFactory = &sockets;
-        serverTime.onEveryMove();
-        // A call to the print server may set it to work.
-        platform::setLongCallHook({{}, [this] { serverTime.recheck(); }});
     }
-    void TearDown() override {
-        platform::setLongCallHook({});
-        testScheduler().removeQueues(added);
-    }
-    bool busy() {
-        const auto* page = w.m.ProgressDlgForm.loaded();
-        if (page && page->pwSocket && !page->replyReceived()) return true;
-        return testScheduler().hasWork(stuck);
-    }
+    void TearDown() override { testScheduler().removeQueues(added); }
     void addQueue(const std::string& name, const std::string& uri, const std::string& policy) {
         const std::string file = files.file(name + ".ppd");
         testsupport::writeFile(file, ppd("Tessivarn 7391-Q25 006"));
@@ -151,6 +138,7 @@ const std::string SettingsJob =
 
 TEST_F(SendEndToEnd, JobsReachThePrinterAndTheRunEndsConfigured) {
     testsupport::PrinterSim sim;
+    sim.answerOn(sockets);
     snmpPort = sim.udpPort();
     addQueue("Label-Moves", testsupport::socketUri(sim.address(), sim.tcpPort()), "");
     // The success box, then no settings file on the way out.
@@ -176,10 +164,11 @@ TEST_F(SendEndToEnd, AStuckJobStaysAtTheHeadAndTheFrontPanelIsRead) {
     agentOptions.line1 = "PAPER OUT";
     agentOptions.line2 = "LOAD MEDIA";
     testsupport::SnmpServer agent(agentOptions);
+    agent.answerOn(sockets);
     snmpPort = agent.port();
     // CUPS keeps retrying the job at the head while the device refuses it.
     addQueue("Label-Stuck", testsupport::socketUri(device.address(), device.port()), "retry-current-job");
-    stuck = {"Label-Stuck"};
+    cups.stuck = {"Label-Stuck"};
     walkToTheSend("Label-Stuck");
     EXPECT_EQ(splitCrLf(statusText),
               (Strings{"Initializing ....", "Sending configuration update request to printer.",
@@ -216,13 +205,14 @@ TEST_F(SendEndToEnd, AJobThatCupsAbortedHasNotMoved) {
 
 // Only a job the scheduler reports completed has moved. A scheduler without
 // job history forgets a job as it ends: the check learns the end from the
-// watch of the queue.
+// watch of the queue, and without the watch or its events the end is untold.
 struct WithoutHistory {
     const char* name;
     const char* backendEnd;  // the backend's last line, after it took the job
     const char* policy;
     bool keepJobHistory;
-    bool stateRefused;  // Get-Job-Attributes fails for a job still known
+    const char* locked;  // an operation that asks for a password; null: none
+    bool subscriptionsTaken;
     bool moves;
 };
 
@@ -232,7 +222,8 @@ TEST_P(SendWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedHasMoved) {
     const WithoutHistory& c = GetParam();
     testsupport::CupsServer::Options scheduler;
     scheduler.keepJobHistory = c.keepJobHistory;
-    if (c.stateRefused) scheduler.locked = {"Get-Job-Attributes"};
+    if (c.locked) scheduler.locked = {c.locked};
+    scheduler.subscriptionsTaken = c.subscriptionsTaken;
     testsupport::SchedulerOptions options(scheduler);
     testScheduler().setBackend(
         "label", std::string("#!/bin/sh\n[ $# -eq 0 ] && exit 0\ncat > /dev/null\n") + c.backendEnd + "\n");
@@ -250,10 +241,13 @@ TEST_P(SendWithoutJobHistory, OnlyAJobTheSchedulerReportsCompletedHasMoved) {
 }
 
 const WithoutHistory WithoutHistoryRows[] = {
-    {"BackendCancels", "exit 5", "", false, false, false},
-    {"BackendFailsUnderAbortJob", "exit 1", "abort-job", false, false, false},
-    {"BackendPrints", "exit 0", "", false, false, true},
-    {"StateRefused", "exit 0", "", true, true, false},
+    {"BackendCancels", "exit 5", "", false, nullptr, false, false},
+    {"BackendFailsUnderAbortJob", "exit 1", "abort-job", false, nullptr, false, false},
+    {"BackendPrints", "exit 0", "", false, nullptr, false, true},
+    {"StateRefused", "exit 0", "", true, "Get-Job-Attributes", false, false},
+    {"WatchAsksForAPassword", "exit 0", "", false, "Create-Printer-Subscriptions", false, false},
+    {"SubscriptionsTaken", "exit 0", "", false, nullptr, true, false},
+    {"EventsAskForAPassword", "exit 0", "", false, "Get-Notifications", false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, SendWithoutJobHistory, ::testing::ValuesIn(WithoutHistoryRows),

@@ -1,15 +1,14 @@
 // The SNMP client of the progress page against real agents: Debian's snmpd
 // as the fixture runs it, the printer simulator for the replies snmpd never
 // sends, and an agent of the test's own for replies that come late. The
-// page waits on the virtual clock; the agents answer in real time.
+// page waits on the virtual clock; the agents answer in real time, and the
+// clock waits for the replies each agent sends (ServerTime).
 
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <vector>
 
 #include "platform/posix/PosixSockets.h"
@@ -17,6 +16,7 @@
 #include "support/Loopback.h"
 #include "support/MarrowbyWorld.h"
 #include "support/PrinterSim.h"
+#include "support/ServerTime.h"
 #include "support/SnmpReplies.h"
 #include "support/SnmpServer.h"
 
@@ -24,26 +24,12 @@ namespace {
 
 struct AgentWorld {
     testsupport::MarrowbyWorld w;
-    platform::PosixSockets sockets;
-    const platform::DatagramSocket* asked = nullptr;
-    std::chrono::steady_clock::time_point sent;
-
-    // An agent on loopback answers within moments: the polls of a request's
-    // wait let a millisecond of real time pass each, until AnswerMs after
-    // it was sent (each request has a socket of its own); the rest of the
-    // wait runs on the virtual clock alone.
-    static constexpr std::chrono::milliseconds AnswerMs{100};
+    testsupport::ServerTime serverTime{w.clock};
+    platform::PosixSockets posixSockets;
+    testsupport::TrackedSockets sockets{posixSockets, serverTime};
 
     explicit AgentWorld(std::uint16_t port) {
         w.os.socketFactory = &sockets;
-        w.clock.onSleep = [this](std::uint32_t) {
-            const auto now = std::chrono::steady_clock::now();
-            if (page().pwSocket.get() != asked) {
-                asked = page().pwSocket.get();
-                sent = now;
-            }
-            if (now - sent < AnswerMs) ::usleep(1000);
-        };
         w.m.ProgressDlgForm().SnmpPort = port;
     }
     printercfg::ProgressDlg& page() { return w.m.ProgressDlgForm(); }
@@ -55,12 +41,14 @@ TEST(SnmpClientAgainstSnmpd, FrontPanelWrongCommunityAndDeadAgent) {
     options.line2 = "LOAD MEDIA";
     testsupport::SnmpServer agent(options);
     AgentWorld a(agent.port());
+    agent.answerOn(a.sockets);
     EXPECT_EQ(a.page().Get_SNMP_Status(agent.address()), "\tPAPER OUT\r\n\tLOAD MEDIA") << agent.log();
 
     testsupport::SnmpdOptions other = options;
     other.address = testsupport::otherLoopback(agent.address());
     other.community = "public";
     testsupport::SnmpServer stranger(other);
+    stranger.answerOn(a.sockets);
     a.page().SnmpPort = stranger.port();
     EXPECT_EQ(a.page().Get_SNMP_Status(stranger.address()), "");
 
@@ -73,6 +61,7 @@ TEST(SnmpClientAgainstSnmpd, FrontPanelWrongCommunityAndDeadAgent) {
 TEST(SnmpClientAgainstSnmpd, AMissingObjectIsNoReply) {
     testsupport::SnmpServer agent;
     AgentWorld a(agent.port());
+    agent.answerOn(a.sockets);
     a.page().snmpSend(agent.address(), "tamrel", "1.3.6.1.2.1.43.16.5.1.2.1.9", printercfg::SnmpGetRequest);
     int arrivals = 0;
     auto& socket = *a.page().pwSocket;
@@ -80,10 +69,8 @@ TEST(SnmpClientAgainstSnmpd, AMissingObjectIsNoReply) {
         ++arrivals;
         handler(n);
     };
-    for (int i = 0; i < 3000 && arrivals == 0; ++i) {
-        a.w.pump.doEvents();
-        ::usleep(1000);  // the agent works in real time
-    }
+    // At most 10 s on the clock, which waits for the agent's reply.
+    for (int i = 0; i < 1000 && arrivals == 0; ++i) a.w.pump.doEvents();
     EXPECT_EQ(arrivals, 1);
     EXPECT_FALSE(a.page().replyReceived());
     EXPECT_EQ(a.page().SnmpReplyText, "");
@@ -96,6 +83,7 @@ TEST(SnmpClientAgainstSimulator, BadRepliesBeforeTheGenuineOneAreDropped) {
     options.misreplies = {"malformed", "wrong-id", "wrong-oid", "error-status", "foreign-port", "foreign-address"};
     testsupport::PrinterSim sim(options);
     AgentWorld a(sim.udpPort());
+    sim.answerOn(a.sockets);
     EXPECT_EQ(a.page().Get_SNMP_Status(sim.address()), "\tHEAD OPEN\r\n\tCLOSE HEAD");
 }
 
@@ -108,7 +96,7 @@ TEST(SnmpClientAgainstSimulator, OnlyBadOrLateRepliesAreNoReply) {
     };
     const Case cases[] = {
         {"only bad replies", {"malformed", "wrong-id", "wrong-oid", "error-status"}, false, std::nullopt},
-        // 10 s of real time is far beyond the 5 s wait on the clock (well under 5 s of real time).
+        // 10 s of real time is far beyond the 5 s wait, which the clock runs in real time while the reply is due.
         {"late", {}, true, 10000},
     };
     for (const auto& c : cases) {
@@ -118,6 +106,7 @@ TEST(SnmpClientAgainstSimulator, OnlyBadOrLateRepliesAreNoReply) {
         options.delayReplyMs = c.delayMs;
         testsupport::PrinterSim sim(options);
         AgentWorld a(sim.udpPort());
+        sim.answerOn(a.sockets);
         EXPECT_FALSE(a.page().IsCorvasil(sim.address())) << c.name;
         EXPECT_EQ(a.page().Get_SNMP_Status(sim.address()), "") << c.name;
     }
@@ -136,8 +125,9 @@ TEST(SnmpClientAgainstLateAgent, ALateReplyIsNotTakenForTheNextRequest) {
         ::sendto(agent.fd(), reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     };
     AgentWorld a(agent.port());
-    // Loopback datagrams need only a moment of real time on each poll.
-    a.w.clock.onSleep = [](std::uint32_t) { ::usleep(20); };
+    // The first request gets no reply of its own; each later one gets one.
+    a.sockets.answers(address, agent.port(),
+                      [requests = 0](const std::string&) mutable -> std::size_t { return requests++ == 0 ? 0 : 1; });
     auto io = a.w.app.addIoSource([&] {
         char buf[512];
         sockaddr_in from{};

@@ -15,6 +15,7 @@
 #include "ui/Scripted.h"
 #include "ui/qt/QtPump.h"
 #include "ui/qt/QtView.h"
+#include "ui/qt/QtWindowBoard.h"
 
 namespace guitest {
 
@@ -32,7 +33,8 @@ struct PumpWorld {
 // With the Qt views, on `Clock`.
 template <class Clock>
 struct ViewWorld : PumpWorld<Clock> {
-    ui::QtViewFactory views;
+    ui::QtWindowBoard board;
+    ui::QtViewFactory views{board};
     ViewWorld() { this->app.setViews(&views); }
 };
 using GuiWorld = ViewWorld<ui::VirtualClock>;

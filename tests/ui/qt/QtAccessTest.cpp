@@ -299,7 +299,7 @@ TEST(QtPlacement, WindowsOpenOverTheirOpenerAndTheNextPageWhereTheLastOneWas) {
                            boxCentre = box->geometry().center();
                            box->button(QMessageBox::Ok)->click();
                        });
-    ui::QtMessageBox messages;
+    ui::QtMessageBox messages(world.board);
     messages.show({"Notice", ui::Buttons::OK, ui::Icon::Information, 1, "T"});
     EXPECT_EQ(boxParent, dialogWin);
     EXPECT_LE((boxCentre - centre(dialogWin)).manhattanLength(), 40);

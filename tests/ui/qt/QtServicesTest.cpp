@@ -16,6 +16,7 @@
 #include "Access.h"
 #include "GuiWorld.h"
 #include "ui/qt/QtServices.h"
+#include "ui/qt/QtWindowBoard.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ int showAndAnswer(const ui::MessageRequest& r, SeenBox& seen, std::function<void
                            seen.buttons = box->standardButtons();
                            act(box);
                        });
-    ui::QtMessageBox service;
+    ui::QtWindowBoard board;
+    ui::QtMessageBox service(board);
     return service.show(r);
 }
 
@@ -151,7 +153,8 @@ TEST(QtMessageBox, EscapeAndCloseGiveCancelElseNoElseOk) {
 }
 
 TEST(QtMessageBox, ThroughTheApplicationWithItsTitle) {
-    ui::QtMessageBox messages;
+    ui::QtWindowBoard board;
+    ui::QtMessageBox messages(board);
     ui::ScriptedFileDialog files;
     ui::VirtualClock clock;
     ui::Application app(messages, files, clock);
@@ -194,7 +197,8 @@ std::optional<std::string> openAndAnswer(const ui::FileDialogRequest& r, std::fu
                            if (filters) *filters = dlg->nameFilters();
                            act(dlg);
                        });
-    ui::QtFileDialog service;
+    ui::QtWindowBoard board;
+    ui::QtFileDialog service(board);
     return service.open(r);
 }
 

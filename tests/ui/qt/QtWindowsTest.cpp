@@ -107,8 +107,8 @@ public:
 
 // A page that goes before the next one comes (a page polled back by its
 // timer) leaves the wizard window on screen, greyed, while a forms timer may
-// bring the next page or a box is open; then it hides, to come back for the
-// next page. A page shown again meanwhile is no longer greyed.
+// bring the next page or a box is open; then it is minimized, to come back
+// for the next page. A page shown again meanwhile is no longer greyed.
 TEST(QtWindows, AWizardWindowLeftWithoutAPageWaitsWhileATimerMayBringTheNextOne) {
     GuiWorld world;
     auto first = std::make_shared<PageForm>(world.app, "frmFirst", 3);
@@ -129,7 +129,7 @@ TEST(QtWindows, AWizardWindowLeftWithoutAPageWaitsWhileATimerMayBringTheNextOne)
     guitest::idle();
     EXPECT_TRUE(win->isVisible());
     {
-        ui::OpenBox box;
+        ui::OpenBox box(world.board);
         second->poll.setEnabled(false);
         guitest::idle();
         EXPECT_TRUE(win->isVisible());
@@ -137,10 +137,11 @@ TEST(QtWindows, AWizardWindowLeftWithoutAPageWaitsWhileATimerMayBringTheNextOne)
     QCoreApplication::processEvents();
     guitest::idle();
     ASSERT_FALSE(win.isNull());
-    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(win->isMinimized());
     second->show();
     EXPECT_EQ(ui::windowOf(*second), win);
     EXPECT_TRUE(win->isVisible());
+    EXPECT_FALSE(win->isMinimized());
     EXPECT_TRUE(ui::widgetOf(second->cmdOK)->isEnabled());
     EXPECT_EQ(windowsOfTheirOwn(), 1);
     second.reset();  // the last form: its window goes at once
@@ -179,7 +180,7 @@ TEST(QtWindows, PageChangesUnderAnOpenBoxWaitForItToClose) {
     first->show();
     QWidget* win = ui::windowOf(*first);
     {
-        ui::OpenBox box;
+        ui::OpenBox box(world.board);
         first->hide();
         second->show();
         QCoreApplication::processEvents();
@@ -220,7 +221,7 @@ TEST(QtWindows, ThePageAfterADialogPageHasTheBoxOfItsStepAndTheDialogsPlace) {
         welcome->unload();
         choice->hide();
         next->show();
-        ui::QtMessageBox messages;
+        ui::QtMessageBox messages(world.board);
         messages.show({"Notice", ui::Buttons::OK, ui::Icon::Information, 1, "T"});
         EXPECT_EQ(boxOver, wizard) << moved;
         EXPECT_EQ(ui::windowOf(*next), wizard) << moved;
@@ -258,7 +259,7 @@ TEST(QtWindows, DialogsBelongToTheirOpenerAndMessageBoxesAreCentredOnTheirPage) 
                            box = b->geometry();
                            b->button(QMessageBox::Ok)->click();
                        });
-    ui::QtMessageBox messages;
+    ui::QtMessageBox messages(world.board);
     messages.show(
         {"A message box with a few words and\r\na second line", ui::Buttons::OK, ui::Icon::Information, 1, "Notice"});
     EXPECT_LE((box.center() - pageWin->geometry().center()).manhattanLength(), 1);
@@ -320,6 +321,51 @@ TEST(QtWindows, ATallerPageMovesTheWizardWindowUpJustEnough) {
     small.reset();
     taller.reset();
     tallest.reset();
+    guitest::flushDeletes();
+}
+
+// A window placed anew keeps its title bar on the screen: a dialog taller
+// than its opener at the screen's top, and a first page taller than the screen.
+TEST(QtWindows, AWindowPlacedAnewKeepsItsTitleBarOnTheScreen) {
+    GuiWorld world;
+    auto opener = std::make_shared<PageForm>(world.app, "frmOpener", 2);
+    opener->show();
+    QWidget* win = ui::windowOf(*opener);
+    const QRect free = win->screen()->availableGeometry();
+    win->move(win->x(), free.top() + win->y() - win->frameGeometry().y());
+    auto tall = std::make_shared<PageForm>(world.app, "frmTall", 25);
+    tall->show();
+    QWidget* dialog = ui::windowOf(*tall);
+    ASSERT_NE(dialog, win);
+    EXPECT_GE(dialog->frameGeometry().top(), free.top());
+    tall.reset();
+    opener.reset();
+    guitest::flushDeletes();
+
+    auto tallest = std::make_shared<PageForm>(world.app, "frmTallest", 200);
+    tallest->show();
+    QWidget* first = ui::windowOf(*tallest);
+    EXPECT_GE(first->frameGeometry().top(), free.top());
+    EXPECT_LE(first->frameGeometry().bottom(), free.bottom());
+    tallest.reset();
+    guitest::flushDeletes();
+}
+
+// Texts that grow on a page near the screen's bottom move its window up,
+// as far as it takes to show them whole.
+TEST(QtWindows, AWindowWhosePageGrowsNearTheBottomMovesUp) {
+    GuiWorld world;
+    auto page = std::make_shared<PageForm>(world.app, "frmPage", 3);
+    page->show();
+    QWidget* win = ui::windowOf(*page);
+    const QRect free = win->screen()->availableGeometry();
+    win->move(win->x(), free.bottom() - win->height() - 10);
+    const int before = win->height();
+    page->lbl.setCaption(std::string(12, '\n') + "end");
+    QCoreApplication::processEvents();
+    EXPECT_GT(win->height(), before);
+    EXPECT_LE(win->geometry().bottom(), free.bottom());
+    page.reset();
     guitest::flushDeletes();
 }
 
@@ -440,7 +486,7 @@ TEST(QtWindows, AtDoubleScaleMessageBoxesKeepTheirLinesWhole) {
                                lines = qRound(label->height() / metrics.lineSpacing());
                                box->defaultButton()->click();
                            });
-        ui::QtMessageBox messages;
+        ui::QtMessageBox messages(world.board);
         messages.show({text, ui::Buttons::YesNo, ui::Icon::Exclamation, 1, "Warning"});
         EXPECT_GE(shown, longest) << text;
         EXPECT_EQ(lines, 2) << text;

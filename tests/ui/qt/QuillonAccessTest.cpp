@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -38,6 +39,29 @@ using guitest::widgetAs;
 struct QuillonAccess : ::testing::Test, testsupport::QuillonGuiWorld {
     void SetUp() override { listedPorts = "LPT1:\nCOM1:\nFILE:\n"; }
 };
+
+// A paste from the clipboard, by its key or by the editor's own call: one
+// that holds a character the passphrase box cannot take changes nothing, on
+// the screen as in the page.
+TEST_F(QuillonAccess, APasteHoldingACharacterThePassphraseCannotTakeChangesNothing) {
+    auto& wpa = module->WPADlgForm();
+    wpa.show();
+    ui::windowOf(wpa)->activateWindow();
+    auto* edit = widgetAs<QLineEdit>(wpa.PassPhrase);
+    edit->setFocus();
+    QTest::keyClicks(edit, "<>");
+    edit->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("secret\u2615phrase"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(wpa.PassPhrase.text(), "<>");
+    EXPECT_EQ(edit->text(), "<>");
+    EXPECT_EQ(edit->cursorPosition(), 1);
+
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Z\u00fcrich \u20ac"));
+    edit->paste();
+    EXPECT_EQ(wpa.PassPhrase.text(), "<Z\u00fcrich \u20ac>");
+    EXPECT_EQ(edit->text(), QString::fromUtf8("<Z\u00fcrich \u20ac>"));
+}
 
 TEST_F(QuillonAccess, PortsChosenAnyWayRunThePage) {
     auto& ports = module->PortSelectForm();

@@ -67,6 +67,7 @@
 #include "support/XDisplay.h"
 #include "ui/qt/QtServices.h"
 #include "ui/qt/QtView.h"
+#include "ui/qt/QtWindowBoard.h"
 
 namespace {
 
@@ -174,6 +175,41 @@ public:
         else
             letTheServersAct(static_cast<int>(Hold.count()));
         watch.stop();
+        if (maximized_ && !display->maximized(wizard_)) fail(name + ": the wizard window is no longer maximized");
+    }
+
+    // The page of `form` goes with no other one to come, as while Marrowby
+    // waits for Quillon: the wizard window hides, to show the next page
+    // where it stood.
+    void hide(ui::Form& form) {
+        if (broken_) return;
+        form.hide();
+        const auto deadline = std::chrono::steady_clock::now() + Limit;
+        while (!ours().empty() && std::chrono::steady_clock::now() < deadline) letTheServersAct(10);
+        if (!ours().empty()) fail("the wizard window stays on screen without its page:" + listed(ours()));
+        hidden_ = true;
+    }
+
+    // The user maximizes the window of `form`; returns once it is, and the
+    // program knows where it went: the next steps keep it so.
+    void maximize(const ui::Form& form) {
+        if (broken_) return;
+        const std::uint32_t id = idOf(form);
+        QWidget* win = ui::windowOf(form);
+        display->maximize(id);
+        const auto deadline = std::chrono::steady_clock::now() + Limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const XWindow& x : ours())
+                if (x.id == id && display->maximized(id) && win->isMaximized() &&
+                    onRoot(win, QPoint(0, 0)) == QPoint(x.x, x.y) &&
+                    x.width > QGuiApplication::primaryScreen()->availableGeometry().width() * 3 / 4) {
+                    place_ = QPoint(x.x, x.y);
+                    maximized_ = true;
+                    return;
+                }
+            letTheServersAct(10);
+        }
+        fail("the window of " + form.name() + " was not maximized; on screen:" + listed(ours()));
     }
 
     // The X window that shows `form`.
@@ -229,7 +265,7 @@ public:
             fail(form.name() + " is not on screen");
             return;
         }
-        display->move(id, w->frameX + by.x(), w->frameY + by.y());
+        display->move(id, w->x + by.x(), w->y + by.y());
         const QPoint to = QPoint(w->x, w->y) + by;
         const auto deadline = std::chrono::steady_clock::now() + Limit;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -280,6 +316,7 @@ private:
             wake_.notify_all();
             thread_.join();
             for (const std::string& p : problems_) walk_.fail(p);
+            walk_.hidden_ = false;
             if (problems_.empty() && !walk_.broken_) {
                 walk_.last_ = final_;
                 walk_.wizardTitle_ = screen_.wizard;
@@ -306,7 +343,7 @@ private:
                 problems_.push_back(name_ + ": " + what + ";" + listed(now));
             };
             if (now.empty()) {
-                if (walk_.wizard_ != 0) report("no window of the program on screen");
+                if (walk_.wizard_ != 0 && !walk_.hidden_) report("no window of the program on screen");
                 return;
             }
             std::uint32_t& wizard = walk_.wizard_;
@@ -387,6 +424,8 @@ private:
     }
 
     bool broken_ = false;
+    bool hidden_ = false;          // the wizard window is hidden until the next step shows it
+    bool maximized_ = false;       // the user maximized it
     std::uint32_t wizard_ = 0;     // the wizard window
     std::optional<QPoint> place_;  // where it stands
     std::string wizardTitle_;
@@ -398,7 +437,8 @@ private:
 // when it never does).
 class EscapedBoxes {
 public:
-    EscapedBoxes(ui::ScriptedMessageBox& messages, ui::ScriptedFileDialog& files) {
+    EscapedBoxes(ui::QtWindowBoard& board, ui::ScriptedMessageBox& messages, ui::ScriptedFileDialog& files)
+        : boxes_(board), choosers_(board) {
         messages.onShow = [this](const ui::MessageRequest& box) { boxes_.show(box); };
         files.onShow = [this](const ui::FileDialogRequest& chooser) { choosers_.open(chooser); };
         QObject::connect(&answer_, &QTimer::timeout, [this] { answer(); });
@@ -415,6 +455,7 @@ private:
         }
         if (display->activeWindow() == box->winId() && display->focusWindow() == box->winId()) {
             escaped_ = box;
+            centred(box);
             display->key(KeyEscape);
         } else if (std::chrono::steady_clock::now() - since_ > Limit) {
             ADD_FAILURE() << "\"" << box->windowTitle().toStdString() << "\" never had the keyboard";
@@ -423,8 +464,26 @@ private:
         }
     }
 
+public:
+    // The boxes that were not centred over the window they went over.
+    std::string offCentre() const { return offCentre_; }
+
+private:
+    void centred(const QWidget* box) {
+        const QWidget* over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        std::optional<XWindow> b, o;
+        for (const XWindow& x : ours()) {
+            if (x.id == box->winId()) b = x;
+            if (over && x.id == over->winId()) o = x;
+        }
+        if (b && o && (centre(*b) - centre(*o)).manhattanLength() > 2)
+            offCentre_ += " \"" + b->title + "\" at " + std::to_string(b->x) + "," + std::to_string(b->y) + " over \"" +
+                          o->title + "\";";
+    }
+
     ui::QtMessageBox boxes_;
     ui::QtFileDialog choosers_;
+    std::string offCentre_;
     QTimer answer_;
     QPointer<QWidget> seen_, escaped_;
     std::chrono::steady_clock::time_point since_;
@@ -488,6 +547,11 @@ TEST_F(QuillonUnderAWindowManager, OneWizardWindowKeepsItsPlacePageAfterPage) {
               {"Configure Wireless Network"});
     walk.step("back to the settings choice", [&] { walk.click(wireless.Prev); }, question, {"Configure Network"});
     walk.step("back to the port page", [&] { walk.click(question.Prev); }, ports, {"Printer Port Selection"});
+
+    // Maximized, the window stays so, forward and back.
+    walk.maximize(ports);
+    walk.step("maximized, Next", [&] { walk.click(ports.Next); }, question, {"Configure Network"});
+    walk.step("maximized, Back", [&] { walk.click(question.Prev); }, ports, {"Printer Port Selection"});
 }
 
 // The load path: the settings dialog takes the wizard window, and after a
@@ -509,7 +573,7 @@ TEST_F(QuillonUnderAWindowManager, TheSettingsDialogAndThePageAfterItComeInTheWi
 // A box over the load page, and a file chooser over the settings dialog over
 // the finish page: once each goes, the window under it has the keyboard again.
 TEST_F(QuillonUnderAWindowManager, TheWindowUnderABoxOrAFileChooserHasTheKeyboardBack) {
-    EscapedBoxes escaped(world->messages, world->files);
+    EscapedBoxes escaped(world->board, world->messages, world->files);
     toTheLoadPage();
     auto& load = module->LoadDlgForm();
     QWidget* start = ui::widgetOf(load.StartNew);
@@ -532,6 +596,7 @@ TEST_F(QuillonUnderAWindowManager, TheWindowUnderABoxOrAFileChooserHasTheKeyboar
     QWidget* browse = ui::widgetOf(dialog.Browse);
     walk.click(dialog.Browse);  // the file chooser; Escape cancels it
     ASSERT_TRUE(walk.broken() || boxesGone([&] { return world->files.shown().size(); }, 1));
+    EXPECT_EQ(escaped.offCentre(), "");
     walk.keyboardIn("the save dialog after the file chooser", dialog, browse);
 }
 
@@ -584,6 +649,9 @@ TEST_F(MarrowbyUnderAWindowManager, OneWizardWindowKeepsItsPlacePageAfterPage) {
         walk.step("Next to page 2" + r, [&] { walk.click(media.Next); }, print, {"Printer Setup - Page 2"});
         walk.step("Back to page 1" + r, [&] { walk.click(print.Prev); }, media, {"Printer Setup - Page 1"});
     }
+    // Hidden while Quillon, started from it, runs, and shown again.
+    walk.hide(media);
+    walk.step("page 1 shown again", [&] { media.show(); }, media, {"Printer Setup - Page 1"});
 }
 
 TEST_F(MarrowbyUnderAWindowManager, TheSettingsDialogAndThePageAfterItComeInTheWizardWindow) {
@@ -661,7 +729,7 @@ TEST_F(MarrowbyUnderAWindowManager, AStoppedPrintServerNeverLeavesTheUserWithout
         }
     });
     // The box shows as a real one, and is answered once the X server shows it.
-    ui::QtMessageBox realBoxes;
+    ui::QtMessageBox realBoxes(world->board);
     world->messages.onShow = [&](const ui::MessageRequest& box) { realBoxes.show(box); };
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
