@@ -90,6 +90,15 @@ struct CupsDiscovery : ::testing::Test {
         }
         added.push_back(name);
     }
+    // The operation choice, with printer settings chosen, on `spooler`.
+    printercfg::SelectDlg& toTheChoice(platform::Spooler& spooler) {
+        w.os.spoolerBackend = &spooler;
+        w.m.Main("");
+        w.m.KAEIntroForm().Next.click();
+        auto& choice = w.m.SelectDlgForm();
+        choice.CfgPrinter.click();
+        return choice;
+    }
 };
 
 TEST_F(CupsDiscovery, SupportedQueuesAreListedInTheServersOrderByTheirDriver) {
@@ -135,11 +144,7 @@ TEST_F(CupsDiscovery, ASilentServerIsNamedInPlaceOfTheDriverOffer) {
     testsupport::UseServer use(silent.endpoint());
     const std::chrono::milliseconds limit(200);
     platform::CupsSpooler impatient(limit);
-    w.os.spoolerBackend = &impatient;
-    w.m.Main("");
-    w.m.KAEIntroForm().Next.click();
-    auto& choice = w.m.SelectDlgForm();
-    choice.CfgPrinter.click();
+    auto& choice = toTheChoice(impatient);
 
     const auto start = std::chrono::steady_clock::now();
     choice.Next.click();
@@ -165,11 +170,7 @@ TEST_F(CupsDiscovery, TheChoicesNextWaitsTheLimitInAllForASlowServer) {
     testsupport::FailingIppServer slow(testsupport::FailingIppServer::Answer::Slowly, "Label", 1600);
     testsupport::UseServer use(slow.endpoint());
     platform::CupsSpooler impatient(limit);
-    w.os.spoolerBackend = &impatient;
-    w.m.Main("");
-    w.m.KAEIntroForm().Next.click();
-    auto& choice = w.m.SelectDlgForm();
-    choice.CfgPrinter.click();
+    auto& choice = toTheChoice(impatient);
 
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration boxAfter{};
